@@ -1,0 +1,241 @@
+#pragma once
+
+#include "KestraneGlobal.h"
+#include "NetSdkRecords.h"
+
+#include <QCborMap>
+#include <QCborValue>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSharedPointer>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <set>
+
+class DeviceLink;
+class QTimer;
+class QUdpSocket;
+
+// The device: one link (TCP or serial), synchronous operations, a cache of the
+// device state that getters answer from, and change signals. Everything runs
+// on the thread that owns the object (the GUI thread).
+//
+// Synchronous operations send one request and wait for its reply in a local
+// event loop, so timers and signals keep running meanwhile; a reply that does
+// not come within requestTimeout() gives false. Signals are always emitted
+// queued, after the library has finished handling the message that caused
+// them, never from inside the link's read handler.
+class KESTRANE_EXPORT DeviceConfigManage : public QObject
+{
+    Q_OBJECT
+
+public:
+    static DeviceConfigManage *getInstance();
+
+    // For a second client beside the singleton (tests, tools); the singleton
+    // itself is made by getInstance().
+    explicit DeviceConfigManage(QObject *parent = nullptr);
+    ~DeviceConfigManage() override;
+
+    // Set just before disconnected() is emitted for a link that was lost
+    // (peer closed it, link error, bad frame, missed heartbeats); cleared by
+    // connectTcpServer, openSerialPort and closeConnection. A closeConnection
+    // the client asked for never sets it. Read by the client on a lost
+    // connection to stop what depends on the link.
+    bool m_linkLost = false;
+
+    // --- connection, login and identity ---
+    bool connectTcpServer(const QString &ip, int port);
+    bool openSerialPort(const QString &portName);
+    bool Login(const QString &name, const QString &password);
+    // Closes the link; emits nothing. Keeps isMatrix() and the login user.
+    void closeConnection();
+    bool isConnected() const;
+    bool getNetCfg(NET_SDK::_NET_CFG &netCfg);
+    // refresh true re-reads from the device; null when the library has no
+    // record (never read, or the re-read failed). The record lives as long
+    // as this object.
+    const NET_SDK::_DEV_INFO *getDevInfo(bool refresh = false);
+    // Fills the cache: ports, screen groups, windows, current group, limits.
+    bool getInitData();
+    // Kind of the device of the last login (kept after the link is closed);
+    // a device's own report of a changed kind (syncDeviceMode) updates it.
+    bool isMatrix() const;
+    NET_SDK::_USER_INFO getLoginUserInfo() const;
+    bool getPreviewFlag() const;
+    bool setPreviewFlag(bool flag);
+    void setAutoHeart(bool enable);
+    bool isAutoHeart() const;
+    void startHeart();
+    void stopHeart();
+    // 0 standby, 1 wake up.
+    bool setDeviceStatus(int status);
+
+    // --- broadcast search over UDP ---
+    bool initBroadcast();
+    void searchDevice();
+    bool setNetCfgBroadcast(const NET_SDK::_NET_CFG &netCfg);
+    // Where search datagrams go; defaults from the settings keys
+    // Kestrane/SearchAddress (127.0.0.1) and Kestrane/SearchPort (48123).
+    void setSearchTarget(const QHostAddress &address, quint16 port);
+    QHostAddress searchAddress() const;
+    quint16 searchPort() const;
+
+    // --- ports ---
+    NET_SDK::_CARD_PORT_INFO getInputCardPortInfo(int index) const;
+    NET_SDK::_CARD_PORT_INFO getOutputCardPortInfo(int index) const;
+    // refresh true re-reads the list from the device first.
+    std::set<NET_SDK::_CARD_PORT_INFO> getInputCardPortList(bool refresh = false);
+    std::set<NET_SDK::_CARD_PORT_INFO> getOutputCardPortList(bool refresh = false);
+    bool reNameInputCardPort(int index, const QString &name);
+
+    // --- screen groups ---
+    std::set<NET_SDK::_SCREEN_GROUP_INFO> getScreenGroupInfoList(bool refresh = false);
+    // The current group; a default record when there is none.
+    NET_SDK::_SCREEN_GROUP_INFO getScreenGroupInfo() const;
+    NET_SDK::_SCREEN_GROUP_INFO getScreenGroupInfo(int index) const;
+    bool setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &groupInfo);
+    int currentGroupIndex() const;
+    bool setCurrentGroupIndex(int index);
+    // Size of the current group's wall: the far edges of its screens.
+    QSize getScreenSize() const;
+    // Window-layer units one output port can show.
+    int getMaxWindowCount() const;
+
+    // --- windows ---
+    // The current group's windows, ordered by group, then id.
+    std::set<NET_SDK::_WINDOW_INFO> getWindowInfoList() const;
+    // Re-reads one group's windows from the device into the cache.
+    std::set<NET_SDK::_WINDOW_INFO> getWindowInfoListFromServer(int groupIndex);
+    // Re-reads the current group's windows; false when the device did not answer.
+    bool updateWindowInfoList();
+    bool openWindow(const NET_SDK::_WINDOW_INFO &windowInfo);
+    bool moveWindow(const NET_SDK::_WINDOW_INFO &windowInfo);
+    bool closeWindow(const NET_SDK::_WINDOW_INFO &windowInfo);
+    bool changeWindowSource(const NET_SDK::_WINDOW_INFO &windowInfo);
+    bool topWindow(const NET_SDK::_WINDOW_INFO &windowInfo, bool flag);
+    bool bottomWindow(const NET_SDK::_WINDOW_INFO &windowInfo, bool flag);
+    bool setWindowAttribut(const NET_SDK::_WINDOW_INFO &windowInfo, const QString &name, bool value);
+    // Closes every window of the current group.
+    bool clearWindow();
+
+    // --- link settings ---
+    void setRequestTimeout(int ms);
+    int requestTimeout() const;
+    void setHeartInterval(int ms);
+    int heartInterval() const;
+    void setHeartMissLimit(int count);
+    int heartMissLimit() const;
+
+    // Generic request path: sends op with args and waits for the reply.
+    // True on ok:true; result receives "res", error the device's "err" or
+    // the library's reason ("timeout", "not connected", "link lost").
+    bool request(const QString &op, const QCborMap &args = QCborMap(), QCborValue *result = nullptr,
+                 QString *error = nullptr);
+    QString lastError() const;
+
+signals:
+    void Initialized();
+    void disconnected();
+    void findDevice(QSharedPointer<NET_SDK::NET_CFG> netCfg);
+    void inputcardChanged();
+    void outputcardChanged();
+    void syncDeviceMode();
+    void syncStandby();
+    void syncWakeup();
+
+    void syncOpenWindow(NET_SDK::WINDOW_INFO windowInfo);
+    void syncMoveWindow(NET_SDK::WINDOW_INFO windowInfo);
+    void syncCloseWindow(NET_SDK::WINDOW_INFO windowInfo);
+    void syncChangeSource(NET_SDK::WINDOW_INFO windowInfo);
+    void syncTopWindow(NET_SDK::WINDOW_INFO windowInfo);
+    void syncBottomWindow(NET_SDK::WINDOW_INFO windowInfo);
+    void syncWindowProp(NET_SDK::WINDOW_INFO windowInfo);
+    void windowListChanged();
+    void syncSwitchScreen(int groupIndex);
+    void syncClearWindow(int groupIndex);
+    void syncDeleteScreen(int groupIndex);
+    void syncSaveScreen();
+    void syncScreenRename(int groupIndex, const QString &name);
+    void syncInputRename(int index, const QString &name);
+
+    // Scene, polling, subtitle and clip changes; their operations come later.
+    void presetLoaded(int index);
+    void pollingStatus(int groupIndex, bool running);
+    void syncOSDInfo(const NET_SDK::_SCREEN_OSD_INFO &osdInfo);
+    void syncSceneSave(const NET_SDK::_SCENE_INFO &scene);
+    void syncSceneInfo(const NET_SDK::_SCENE_INFO &scene);
+    void syncScenePollingPara();
+    void syncClipChanged();
+
+private:
+    struct Pending;
+
+    void attachLink(DeviceLink *link);
+    void onFrame(const QCborMap &frame);
+    void onLinkClosed(const QString &reason);
+    void handleNotification(const QString &event, const QCborMap &args);
+    void postSignal(std::function<void()> emitter);
+    void flushSignals();
+    void failAllPending(const QString &reason);
+    void dropLink();
+    void onHeartTimer();
+    void onSearchDatagrams();
+    bool ensureSearchSocket();
+
+    bool windowRequest(const QString &op, const NET_SDK::_WINDOW_INFO &windowInfo, QCborMap args);
+    bool applyWindowResult(const QCborValue &value, NET_SDK::_WINDOW_INFO *changed);
+    bool applyGroupWindows(int groupIndex, const QCborValue &windows);
+    bool applyPortList(const QCborValue &value, bool input);
+    bool applyGroupList(const QCborValue &value);
+    void setGroupWindows(int groupIndex, const std::set<NET_SDK::_WINDOW_INFO> &windows);
+
+    QPointer<DeviceLink> m_link;
+    quint32 m_linkGeneration = 0;
+    qint64 m_nextId = 1;
+    QHash<qint64, Pending *> m_pending;
+    QList<std::function<void()>> m_signalQueue;
+    bool m_flushQueued = false;
+    QString m_lastError;
+
+    int m_requestTimeout = 3000;
+    int m_heartInterval = 1000;
+    int m_heartMissLimit = 3;
+    int m_heartMissed = 0;
+    bool m_heartOutstanding = false;
+    QSet<qint64> m_heartIds; // heartbeats not answered yet
+    bool m_autoHeart = false;
+    QTimer *m_heartTimer = nullptr;
+
+    QUdpSocket *m_searchSocket = nullptr;
+    QHostAddress m_searchAddress;
+    quint16 m_searchPort = 0;
+    qint64 m_nextSearchId = 1;
+    std::function<void(qint64, bool)> m_netCfgAck;
+
+    // Cache of the device state.
+    bool m_matrix = false;
+    bool m_loggedIn = false;
+    bool m_previewFlag = false;
+    bool m_hasDevInfo = false;
+    NET_SDK::_USER_INFO m_loginUser;
+    NET_SDK::_DEV_INFO m_devInfo;
+    std::map<int, NET_SDK::_CARD_PORT_INFO> m_inputs;
+    std::map<int, NET_SDK::_CARD_PORT_INFO> m_outputs;
+    std::map<int, NET_SDK::_SCREEN_GROUP_INFO> m_groups;
+    std::map<int, std::set<NET_SDK::_WINDOW_INFO>> m_windows;
+    int m_currentGroup = -1;
+    int m_maxWindowCount = 0;
+};
+
+Q_DECLARE_METATYPE(NET_SDK::WINDOW_INFO)
+Q_DECLARE_METATYPE(QSharedPointer<NET_SDK::NET_CFG>)
+Q_DECLARE_METATYPE(NET_SDK::_SCREEN_OSD_INFO)
+Q_DECLARE_METATYPE(NET_SDK::_SCENE_INFO)

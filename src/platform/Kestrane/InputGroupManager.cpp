@@ -1,0 +1,7 @@
+#include "InputGroupManager.h"
+
+InputGroupManager *InputGroupManager::getInstance()
+{
+    static InputGroupManager instance;
+    return &instance;
+}

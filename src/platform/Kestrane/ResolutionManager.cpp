@@ -1,0 +1,45 @@
+#include "ResolutionManager.h"
+
+using namespace NET_SDK;
+
+ResolutionManager *ResolutionManager::getInstance()
+{
+    static ResolutionManager instance;
+    return &instance;
+}
+
+ResolutionManager::ResolutionManager()
+{
+    _RESOLUTION_INFO builtIn;
+    builtIn.index = BuiltInIndex;
+    builtIn.name = QStringLiteral("1920x1080@60Hz");
+    m_items.insert(builtIn);
+}
+
+_RESOLUTION_INFO ResolutionManager::item(int index) const
+{
+    _RESOLUTION_INFO probe;
+    probe.index = index;
+    const auto it = m_items.find(probe);
+    return it == m_items.end() ? _RESOLUTION_INFO() : *it;
+}
+
+QList<_RESOLUTION_INFO> ResolutionManager::itemList() const
+{
+    QList<_RESOLUTION_INFO> list;
+    for (const auto &item : m_items)
+        list.append(item);
+    return list;
+}
+
+int ResolutionManager::getFreeIndex() const
+{
+    int index = 0;
+    for (const auto &item : m_items) {
+        if (item.index > index)
+            break;
+        if (item.index == index)
+            ++index;
+    }
+    return index;
+}

@@ -1,0 +1,7 @@
+#include "UploadManager.h"
+
+UploadManager *UploadManager::getInstance()
+{
+    static UploadManager instance;
+    return &instance;
+}

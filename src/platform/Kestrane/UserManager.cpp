@@ -1,0 +1,7 @@
+#include "UserManager.h"
+
+UserManager *UserManager::getInstance()
+{
+    static UserManager instance;
+    return &instance;
+}

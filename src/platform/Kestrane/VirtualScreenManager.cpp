@@ -1,0 +1,7 @@
+#include "VirtualScreenManager.h"
+
+VirtualScreenManager *VirtualScreenManager::getInstance()
+{
+    static VirtualScreenManager instance;
+    return &instance;
+}

@@ -1,0 +1,221 @@
+#include "ControlChannel.h"
+
+#include "DeviceEmulator.h"
+
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+bool toInt(const QString& text, int* out)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (ok)
+        *out = v;
+    return ok;
+}
+
+QString answer(const DeviceModel::Result& result)
+{
+    return result ? QStringLiteral("ok") : QStringLiteral("error: %1").arg(result.error);
+}
+
+} // namespace
+
+ControlChannel::ControlChannel(DeviceEmulator* emulator, QObject* parent)
+    : QObject(parent)
+    , m_emulator(emulator)
+{
+}
+
+QString ControlChannel::help()
+{
+    return QStringLiteral(
+        "Control commands (one a line on standard input; numbers count from 0):\n"
+        "  open GROUP ID INPUT X Y W H  open a window on the device\n"
+        "  move GROUP ID X Y W H        move or resize a window\n"
+        "  close GROUP ID               close a window\n"
+        "  switch GROUP                 make a screen group current\n"
+        "  delete-group GROUP           delete a screen group with its windows and scenes\n"
+        "  rename-input PORT NAME       rename an input port\n"
+        "  signal PORT on|off           plug or unplug an input's signal\n"
+        "  standby | wake               enter standby, wake up\n"
+        "  kind wall|matrix             change the device kind\n"
+        "  drop                         drop every client connection\n"
+        "  stall on|off                 stop or resume answering (heartbeat loss)\n"
+        "  delay MS                     delay every answer by MS milliseconds (0 none)\n"
+        "  fail OP                      make the next request of operation OP fail\n"
+        "  status                       print the device's state\n"
+        "  help                         print this list\n"
+        "  quit                         stop the emulator\n");
+}
+
+QString ControlChannel::execute(const QString& line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QString();
+    const QString command = words.first().toLower();
+    const QString usage = QStringLiteral("error: usage: ");
+    DeviceModel& model = m_emulator->model();
+
+    if (command == QLatin1String("help"))
+        return help().trimmed();
+    if (command == QLatin1String("quit") || command == QLatin1String("exit")) {
+        emit quitRequested();
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("open")) {
+        NET_SDK::_WINDOW_INFO w;
+        if (words.size() != 8 || !toInt(words[1], &w.groupIndex) || !toInt(words[2], &w.id)
+            || !toInt(words[3], &w.source) || !toInt(words[4], &w.x) || !toInt(words[5], &w.y)
+            || !toInt(words[6], &w.width) || !toInt(words[7], &w.height))
+            return usage + QStringLiteral("open GROUP ID INPUT X Y W H");
+        return answer(m_emulator->openWindow(w));
+    }
+    if (command == QLatin1String("move")) {
+        NET_SDK::_WINDOW_INFO w;
+        if (words.size() != 7 || !toInt(words[1], &w.groupIndex) || !toInt(words[2], &w.id)
+            || !toInt(words[3], &w.x) || !toInt(words[4], &w.y) || !toInt(words[5], &w.width)
+            || !toInt(words[6], &w.height))
+            return usage + QStringLiteral("move GROUP ID X Y W H");
+        return answer(m_emulator->moveWindow(w));
+    }
+    if (command == QLatin1String("close")) {
+        int group = 0, id = 0;
+        if (words.size() != 3 || !toInt(words[1], &group) || !toInt(words[2], &id))
+            return usage + QStringLiteral("close GROUP ID");
+        return answer(m_emulator->closeWindow(group, id));
+    }
+    if (command == QLatin1String("switch") || command == QLatin1String("delete-group")) {
+        int group = 0;
+        if (words.size() != 2 || !toInt(words[1], &group))
+            return usage + command + QStringLiteral(" GROUP");
+        return answer(command == QLatin1String("switch") ? m_emulator->switchScreen(group)
+                                                          : m_emulator->deleteScreen(group));
+    }
+    if (command == QLatin1String("rename-input")) {
+        int port = 0;
+        if (words.size() < 3 || !toInt(words[1], &port))
+            return usage + QStringLiteral("rename-input PORT NAME");
+        return answer(m_emulator->renameInput(port, words.mid(2).join(QLatin1Char(' '))));
+    }
+    if (command == QLatin1String("signal")) {
+        int port = 0;
+        if (words.size() != 3 || !toInt(words[1], &port)
+            || (words[2] != QLatin1String("on") && words[2] != QLatin1String("off")))
+            return usage + QStringLiteral("signal PORT on|off");
+        return answer(model.setInputSignal(port, words[2] == QLatin1String("on")));
+    }
+    if (command == QLatin1String("standby") && words.size() == 1)
+        return answer(m_emulator->enterStandby());
+    if (command == QLatin1String("wake") && words.size() == 1)
+        return answer(m_emulator->wakeUp());
+    if (command == QLatin1String("kind")) {
+        if (words.size() != 2 || (words[1] != QLatin1String("wall") && words[1] != QLatin1String("matrix")))
+            return usage + QStringLiteral("kind wall|matrix");
+        return answer(m_emulator->setKind(words[1] == QLatin1String("matrix") ? DeviceModel::Kind::Matrix
+                                                                               : DeviceModel::Kind::Wall));
+    }
+    if (command == QLatin1String("drop") && words.size() == 1) {
+        m_emulator->dropConnections();
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("stall")) {
+        if (words.size() != 2 || (words[1] != QLatin1String("on") && words[1] != QLatin1String("off")))
+            return usage + QStringLiteral("stall on|off");
+        m_emulator->setStalled(words[1] == QLatin1String("on"));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("delay")) {
+        int ms = 0;
+        if (words.size() != 2 || !toInt(words[1], &ms) || ms < 0)
+            return usage + QStringLiteral("delay MS");
+        m_emulator->setReplyDelay(ms);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("fail")) {
+        if (words.size() != 2)
+            return usage + QStringLiteral("fail OP");
+        m_emulator->failNextCall(words[1]);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("status") && words.size() == 1) {
+        QStringList lines;
+        lines << QStringLiteral("kind %1, %2 on %3:%4, %5 client(s)")
+                     .arg(model.isMatrix() ? QStringLiteral("matrix") : QStringLiteral("wall"),
+                          model.isStandby() ? QStringLiteral("standby") : QStringLiteral("awake"),
+                          m_emulator->address().toString())
+                     .arg(m_emulator->port())
+                     .arg(m_emulator->clientCount());
+        lines << QStringLiteral("stalled %1, reply delay %2 ms")
+                     .arg(m_emulator->isStalled() ? QStringLiteral("yes") : QStringLiteral("no"))
+                     .arg(m_emulator->replyDelay());
+        for (const NET_SDK::_SCREEN_GROUP_INFO& g : model.screenGroups()) {
+            lines << QStringLiteral("group %1 \"%2\" %3x%4%5, %6 window(s)")
+                         .arg(g.index)
+                         .arg(g.name)
+                         .arg(g.columns)
+                         .arg(g.rows)
+                         .arg(g.index == model.currentGroupIndex() ? QStringLiteral(" (current)") : QString())
+                         .arg(model.windows(g.index).size());
+            for (const NET_SDK::_WINDOW_INFO& w : model.windows(g.index)) {
+                lines << QStringLiteral("  window %1: input %2 at %3,%4 %5x%6 layer %7")
+                             .arg(w.id)
+                             .arg(w.source)
+                             .arg(w.x)
+                             .arg(w.y)
+                             .arg(w.width)
+                             .arg(w.height)
+                             .arg(w.layer);
+            }
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+    return QStringLiteral("error: unknown command \"%1\" (try help)").arg(command);
+}
+
+void ControlChannel::attachStandardInput()
+{
+    if (m_notifier)
+        return;
+    m_notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ControlChannel::onStandardInput);
+}
+
+void ControlChannel::onStandardInput()
+{
+    char chunk[4096];
+    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n <= 0) {
+        // End of input (or an error): the emulator runs on without a control channel.
+        m_notifier->setEnabled(false);
+        return;
+    }
+    m_buffer.append(chunk, int(n));
+    int newline;
+    while ((newline = m_buffer.indexOf('\n')) >= 0) {
+        const QByteArray line = m_buffer.left(newline);
+        m_buffer.remove(0, newline + 1);
+        if (m_discarding) {
+            m_discarding = false;
+            continue;
+        }
+        const QString reply = execute(QString::fromUtf8(line).trimmed());
+        if (!reply.isEmpty()) {
+            std::fputs(reply.toUtf8().constData(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        }
+    }
+    if (m_buffer.size() > MaxLine) {
+        m_buffer.clear();
+        m_discarding = true;
+        std::fputs("error: line too long\n", stdout);
+        std::fflush(stdout);
+    }
+}

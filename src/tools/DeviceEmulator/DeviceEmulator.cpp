@@ -1,0 +1,296 @@
+#include "DeviceEmulator.h"
+
+#include "EmulatorConnection.h"
+#include "NetSdkCodec.h"
+#include "PreviewPicture.h"
+
+#include <QCborStreamReader>
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace {
+constexpr int MaxDatagram = 8192;
+constexpr int PreviewFrameMs = 40;
+} // namespace
+
+DeviceEmulator::DeviceEmulator(QObject* parent)
+    : QObject(parent)
+    , m_pollingTimer(new QTimer(this))
+{
+    m_clock.start();
+    connect(&m_model, &DeviceModel::changed, this, &DeviceEmulator::onModelChanged);
+    // The device plays a running scene plan itself; each step reaches every client.
+    connect(m_pollingTimer, &QTimer::timeout, this, [this] {
+        m_origin = nullptr;
+        if (!m_model.advancePolling())
+            m_pollingTimer->stop();
+    });
+}
+
+DeviceEmulator::~DeviceEmulator()
+{
+    stop();
+}
+
+bool DeviceEmulator::start(const QHostAddress& address, quint16 port)
+{
+    stop();
+    if (!address.isLoopback()) {
+        m_error = QStringLiteral("%1 is not a loopback address").arg(address.toString());
+        return false;
+    }
+    m_server = new QTcpServer(this);
+    if (!m_server->listen(address, port)) {
+        m_error = m_server->errorString();
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QTcpServer::newConnection, this, &DeviceEmulator::onNewConnection);
+    if (m_searchPortWanted != 0) {
+        m_search = new QUdpSocket(this);
+        if (!m_search->bind(address, m_searchPortWanted)) {
+            m_error = QStringLiteral("search port %1: %2").arg(m_searchPortWanted).arg(m_search->errorString());
+            stop();
+            return false;
+        }
+        connect(m_search, &QUdpSocket::readyRead, this, &DeviceEmulator::onSearchDatagrams);
+    }
+    m_model.setListenAddress(address.toString(), m_server->serverPort());
+    log(QStringLiteral("listening on %1:%2").arg(address.toString()).arg(m_server->serverPort()));
+    return true;
+}
+
+void DeviceEmulator::stop()
+{
+    const QSet<EmulatorConnection*> connections = m_connections;
+    m_connections.clear();
+    for (EmulatorConnection* c : connections) {
+        c->disconnect(this);
+        delete c;
+    }
+    delete m_server;
+    m_server = nullptr;
+    delete m_search;
+    m_search = nullptr;
+}
+
+bool DeviceEmulator::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+quint16 DeviceEmulator::port() const
+{
+    return m_server ? m_server->serverPort() : 0;
+}
+
+QHostAddress DeviceEmulator::address() const
+{
+    return m_server ? m_server->serverAddress() : QHostAddress();
+}
+
+quint16 DeviceEmulator::searchPort() const
+{
+    return m_search ? m_search->localPort() : 0;
+}
+
+int DeviceEmulator::clientCount() const
+{
+    return m_connections.size();
+}
+
+void DeviceEmulator::onNewConnection()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QTcpSocket* socket = m_server->nextPendingConnection();
+        auto* connection = new EmulatorConnection(this, socket);
+        m_connections.insert(connection);
+        connect(connection, &EmulatorConnection::closed, this, &DeviceEmulator::connectionClosed);
+        log(QStringLiteral("client %1 connected").arg(connection->peer()));
+        emit clientConnected();
+    }
+}
+
+void DeviceEmulator::connectionClosed(EmulatorConnection* connection)
+{
+    if (!m_connections.remove(connection))
+        return;
+    if (m_origin == connection)
+        m_origin = nullptr;
+    connection->deleteLater();
+    emit clientDisconnected();
+}
+
+void DeviceEmulator::onModelChanged(const QString& signal, const QCborMap& args)
+{
+    if (signal == QLatin1String("pollingStatus") || signal == QLatin1String("syncScenePollingPara")
+        || signal == QLatin1String("syncDeleteScreen") || signal == QLatin1String("syncDeviceMode")) {
+        const int seconds = m_model.pollingInterval();
+        if (seconds > 0) {
+            if (!m_pollingTimer->isActive() || m_pollingTimer->interval() != seconds * 1000)
+                m_pollingTimer->start(seconds * 1000);
+        } else {
+            m_pollingTimer->stop();
+        }
+    }
+    if (m_stalled)
+        return;
+    for (EmulatorConnection* c : qAsConst(m_connections)) {
+        if (c != m_origin && c->isLoggedIn())
+            c->sendNotification(signal, args);
+    }
+}
+
+void DeviceEmulator::log(const QString& line)
+{
+    qInfo().noquote() << "device-emulator:" << line;
+    emit logMessage(line);
+}
+
+bool DeviceEmulator::takeFailure(const QString& op)
+{
+    auto it = m_failures.find(op);
+    if (it == m_failures.end())
+        return false;
+    if (--it.value() <= 0)
+        m_failures.erase(it);
+    log(QStringLiteral("%1 fails as asked").arg(op));
+    return true;
+}
+
+void DeviceEmulator::dropConnections()
+{
+    const QSet<EmulatorConnection*> connections = m_connections;
+    for (EmulatorConnection* c : connections)
+        c->closeWithReason(QStringLiteral("dropped on request"));
+}
+
+void DeviceEmulator::setStalled(bool stalled)
+{
+    m_stalled = stalled;
+    log(stalled ? QStringLiteral("stalled: no answers") : QStringLiteral("answering again"));
+}
+
+void DeviceEmulator::setReplyDelay(int ms)
+{
+    m_replyDelay = qBound(0, ms, 600000);
+}
+
+void DeviceEmulator::failNextCall(const QString& op)
+{
+    ++m_failures[op];
+}
+
+DeviceModel::Result DeviceEmulator::openWindow(const NET_SDK::_WINDOW_INFO& window)
+{
+    return m_model.openWindow(window);
+}
+
+DeviceModel::Result DeviceEmulator::moveWindow(const NET_SDK::_WINDOW_INFO& window)
+{
+    return m_model.moveWindow(window);
+}
+
+DeviceModel::Result DeviceEmulator::closeWindow(int group, int id)
+{
+    NET_SDK::_WINDOW_INFO key;
+    key.groupIndex = group;
+    key.id = id;
+    return m_model.closeWindow(key);
+}
+
+DeviceModel::Result DeviceEmulator::switchScreen(int group)
+{
+    return m_model.setCurrentGroupIndex(group);
+}
+
+DeviceModel::Result DeviceEmulator::deleteScreen(int group)
+{
+    return m_model.deleteScreenGroup(group);
+}
+
+DeviceModel::Result DeviceEmulator::renameInput(int port, const QString& name)
+{
+    return m_model.renameInputPort(port, name);
+}
+
+DeviceModel::Result DeviceEmulator::enterStandby()
+{
+    return m_model.setDeviceStatus(0);
+}
+
+DeviceModel::Result DeviceEmulator::wakeUp()
+{
+    return m_model.setDeviceStatus(1);
+}
+
+DeviceModel::Result DeviceEmulator::setKind(DeviceModel::Kind kind)
+{
+    return m_model.setKind(kind);
+}
+
+QByteArray DeviceEmulator::previewJpeg()
+{
+    const qint64 frame = m_clock.elapsed() / PreviewFrameMs;
+    if (frame != m_previewFrame || m_previewCache.isEmpty()) {
+        QVector<PreviewPicture::Tile> tiles;
+        for (const NET_SDK::_CARD_PORT_INFO& port : m_model.inputPorts()) {
+            if (tiles.size() >= PreviewPicture::TileCount)
+                break;
+            if (port.portIndex >= 0 && port.portIndex < PreviewPicture::TileCount) {
+                tiles.resize(qMax(tiles.size(), port.portIndex + 1));
+                tiles[port.portIndex] = PreviewPicture::Tile{port.portIndex, port.signalPresent};
+            }
+        }
+        m_previewCache = PreviewPicture::renderJpeg(m_model.isMatrix(), tiles, frame);
+        m_previewFrame = frame;
+    }
+    return m_previewCache;
+}
+
+void DeviceEmulator::onSearchDatagrams()
+{
+    while (m_search && m_search->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_search->receiveDatagram(MaxDatagram + 1);
+        const QByteArray data = datagram.data();
+        if (data.isEmpty() || data.size() > MaxDatagram)
+            continue;
+        QCborStreamReader reader(data);
+        const QCborValue value = QCborValue::fromCbor(reader);
+        if (reader.lastError() != QCborError::NoError || reader.currentOffset() != data.size() || !value.isMap())
+            continue;
+        const QCborMap message = value.toMap();
+        const QCborValue version = message.value(QStringLiteral("v"));
+        if (!version.isInteger() || version.toInteger() != 1)
+            continue;
+        const QString type = message.value(QStringLiteral("t")).toString();
+        QCborMap answer;
+        answer.insert(QStringLiteral("v"), 1);
+        if (type == QLatin1String("search")) {
+            answer.insert(QStringLiteral("t"), QStringLiteral("found"));
+            answer.insert(QStringLiteral("cfg"), NetSdkCodec::toCbor(m_model.netCfg()));
+        } else if (type == QLatin1String("setNetCfg")) {
+            const QCborValue id = message.value(QStringLiteral("id"));
+            NET_SDK::_NET_CFG cfg;
+            if (!id.isInteger() || !message.value(QStringLiteral("cfg")).isMap()
+                || !NetSdkCodec::fromCbor(message.value(QStringLiteral("cfg")), cfg))
+                continue;
+            if (cfg.mac.compare(m_model.netCfg().mac, Qt::CaseInsensitive) != 0)
+                continue; // another device's settings: stay silent
+            const DeviceModel::Result result = m_model.setNetCfgBroadcast(cfg);
+            log(QStringLiteral("network settings by broadcast: %1").arg(result ? QStringLiteral("applied") : result.error));
+            answer.insert(QStringLiteral("t"), QStringLiteral("setNetCfgAck"));
+            answer.insert(QStringLiteral("id"), id);
+            answer.insert(QStringLiteral("ok"), result.ok);
+        } else {
+            continue;
+        }
+        if (m_stalled)
+            continue;
+        m_search->writeDatagram(answer.toCborValue().toCbor(), datagram.senderAddress(), datagram.senderPort());
+    }
+}

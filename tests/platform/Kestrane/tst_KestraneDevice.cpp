@@ -1,0 +1,628 @@
+// The device library against the emulated device over loopback: login,
+// the operations' effect on the device and on a second client, refusals,
+// a stalled device and a dropped link, the search.
+#include "DeviceConfigManage.h"
+#include "KestraneFixture.h"
+#include "NetSdkCodec.h"
+
+#include <QElapsedTimer>
+#include <QUdpSocket>
+#include <QtTest>
+
+using namespace NET_SDK;
+
+namespace {
+
+_WINDOW_INFO makeWindow(int group, int id, int source, int x = 0, int y = 0, int width = 960, int height = 540)
+{
+    _WINDOW_INFO w;
+    w.groupIndex = group;
+    w.id = id;
+    w.source = source;
+    w.x = x;
+    w.y = y;
+    w.width = width;
+    w.height = height;
+    return w;
+}
+
+// The same record as seen by both sides (every field, carried ones included).
+bool sameRecord(const _WINDOW_INFO &a, const _WINDOW_INFO &b)
+{
+    return NetSdkCodec::toCbor(a) == NetSdkCodec::toCbor(b);
+}
+
+QString describe(const _WINDOW_INFO &w)
+{
+    return QString::fromUtf8(QCborValue(NetSdkCodec::toCbor(w)).toDiagnosticNotation().toUtf8());
+}
+
+QList<QPair<int, int>> keysAndLayers(const std::set<_WINDOW_INFO> &windows)
+{
+    QList<QPair<int, int>> out;
+    for (const auto &w : windows)
+        out.append(qMakePair(w.id, w.layer));
+    return out;
+}
+
+} // namespace
+
+class tst_KestraneDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void login_data();
+    void login();
+    void matrixKindKeptAfterClose();
+    void singletonConnects();
+    void initialData();
+    void operation_data();
+    void operation();
+    void refusedOperationGivesFalse_data();
+    void refusedOperationGivesFalse();
+    void stalledDeviceGivesFalseInTime();
+    void droppedLinkEmitsDisconnectedOnce();
+    void stalledHeartbeatEmitsDisconnectedOnce();
+    void slowHeartbeatKeepsLink();
+    void deviceSideChanges();
+    void signalsAreQueued();
+    void search();
+};
+
+void tst_KestraneDevice::login_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("role");
+
+    QTest::newRow("administrator") << KestraneFixture::adminName() << KestraneFixture::adminPassword() << true << 0;
+    QTest::newRow("operator") << KestraneFixture::operatorName() << KestraneFixture::operatorPassword() << true << 1;
+    QTest::newRow("wrong password") << KestraneFixture::adminName() << "wrong" << false << -1;
+    QTest::newRow("unknown user") << "nobody" << "x" << false << -1;
+    QTest::newRow("empty") << "" << "" << false << -1;
+    QTest::newRow("case of the name") << KestraneFixture::adminName().toUpper() << KestraneFixture::adminPassword()
+                                      << false << -1;
+}
+
+void tst_KestraneDevice::login()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    QFETCH(int, role);
+
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage device;
+    QCOMPARE(fixture.connectDevice(&device, name, password, false), accepted);
+    QVERIFY(device.isConnected()); // a refusal keeps the link
+    if (!accepted) {
+        QCOMPARE(device.getLoginUserInfo().id, -1);
+        QVERIFY(!device.getInitData()); // nothing before a login
+        // A new try on the same link works.
+        QVERIFY(device.Login(KestraneFixture::adminName(), KestraneFixture::adminPassword()));
+        return;
+    }
+    const _USER_INFO user = device.getLoginUserInfo();
+    QCOMPARE(user.name, name);
+    QCOMPARE(user.role, role);
+    QVERIFY(user.password.isEmpty()); // never kept or sent back
+    QVERIFY(!device.isMatrix());
+}
+
+void tst_KestraneDevice::matrixKindKeptAfterClose()
+{
+    KestraneFixture fixture(DeviceModel::Kind::Matrix);
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage device;
+    QVERIFY(!device.isMatrix());
+    QVERIFY2(fixture.connectDevice(&device), qPrintable(fixture.error()));
+    QVERIFY(device.isMatrix());
+    device.closeConnection();
+    QVERIFY(device.isMatrix());
+    fixture.emulator().dropConnections();
+    QVERIFY(device.isMatrix());
+}
+
+void tst_KestraneDevice::singletonConnects()
+{
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *device = fixture.connectSingleton();
+    QVERIFY2(device, qPrintable(fixture.error()));
+    QCOMPARE(device, DeviceConfigManage::getInstance());
+    QVERIFY(device->getDevInfo(false));
+    device->closeConnection();
+}
+
+void tst_KestraneDevice::initialData()
+{
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *device = fixture.newClient();
+    QVERIFY2(device, qPrintable(fixture.error()));
+    const DeviceModel &model = fixture.model();
+
+    NET_SDK::_NET_CFG cfg;
+    QVERIFY(device->getNetCfg(cfg));
+    QCOMPARE(NetSdkCodec::toCbor(cfg), NetSdkCodec::toCbor(model.netCfg()));
+    const _DEV_INFO *info = device->getDevInfo(false);
+    QVERIFY(info);
+    QCOMPARE(info->serialNumber, model.devInfo().serialNumber);
+    QCOMPARE(info->windowCount, model.devInfo().windowCount);
+    QCOMPARE(device->getDevInfo(true), info); // same record, refreshed in place
+
+    QCOMPARE(device->getInputCardPortList().size(), model.inputPorts().size());
+    QCOMPARE(device->getOutputCardPortList(true).size(), model.outputPorts().size());
+    for (const auto &port : model.inputPorts())
+        QCOMPARE(NetSdkCodec::toCbor(device->getInputCardPortInfo(port.portIndex)), NetSdkCodec::toCbor(port));
+    QCOMPARE(device->getInputCardPortInfo(100000).portIndex, -1);
+    QCOMPARE(device->getOutputCardPortInfo(-5).portIndex, -1);
+
+    QCOMPARE(device->getScreenGroupInfoList().size(), model.screenGroups().size());
+    QCOMPARE(device->currentGroupIndex(), model.currentGroupIndex());
+    QCOMPARE(device->getScreenGroupInfo().index, model.currentGroupIndex());
+    QCOMPARE(device->getScreenSize(), model.wallRect(model.currentGroupIndex()).size());
+    QCOMPARE(device->getMaxWindowCount(), model.maxWindowCount());
+    QCOMPARE(device->getPreviewFlag(), model.previewFlag());
+    QCOMPARE(device->getScreenGroupInfo(12345).index, -1);
+}
+
+// One row per operation: what client A does, what the device then holds,
+// and what client B (connected beside it) is told.
+enum class Op {
+    Open,
+    Move,
+    Close,
+    ChangeSource,
+    Top,
+    Bottom,
+    Lock,
+    Clear,
+    SwitchGroup,
+    SaveGroup,
+    RenameInput,
+};
+Q_DECLARE_METATYPE(Op)
+
+void tst_KestraneDevice::operation_data()
+{
+    QTest::addColumn<Op>("op");
+    QTest::newRow("openWindow") << Op::Open;
+    QTest::newRow("moveWindow") << Op::Move;
+    QTest::newRow("closeWindow") << Op::Close;
+    QTest::newRow("changeWindowSource") << Op::ChangeSource;
+    QTest::newRow("topWindow") << Op::Top;
+    QTest::newRow("bottomWindow") << Op::Bottom;
+    QTest::newRow("setWindowAttribut lock") << Op::Lock;
+    QTest::newRow("clearWindow") << Op::Clear;
+    QTest::newRow("setCurrentGroupIndex") << Op::SwitchGroup;
+    QTest::newRow("setScreenGroupInfo") << Op::SaveGroup;
+    QTest::newRow("reNameInputCardPort") << Op::RenameInput;
+}
+
+void tst_KestraneDevice::operation()
+{
+    QFETCH(Op, op);
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *a = fixture.newClient();
+    QVERIFY2(a, qPrintable(fixture.error()));
+    DeviceConfigManage *b = fixture.newClient();
+    QVERIFY2(b, qPrintable(fixture.error()));
+    const DeviceModel &model = fixture.model();
+    const int group = a->currentGroupIndex();
+    QVERIFY(group >= 0);
+    const auto inputs = a->getInputCardPortList();
+    QVERIFY(inputs.size() >= 2);
+    const int source0 = inputs.begin()->portIndex;
+    const int source1 = std::next(inputs.begin())->portIndex;
+
+    // Two windows to work on (not part of the case: B's signals for them are
+    // waited for and dropped).
+    if (op != Op::Open && op != Op::SwitchGroup && op != Op::SaveGroup && op != Op::RenameInput) {
+        QSignalSpy bOpened(b, &DeviceConfigManage::syncOpenWindow);
+        QVERIFY2(a->openWindow(makeWindow(group, 0, source0, 0, 0)), qPrintable(a->lastError()));
+        QVERIFY2(a->openWindow(makeWindow(group, 1, source1, 128, 64)), qPrintable(a->lastError()));
+        QTRY_COMPARE(bOpened.count(), 2);
+    }
+
+    using WindowSignal = void (DeviceConfigManage::*)(NET_SDK::WINDOW_INFO);
+    const QList<QPair<Op, WindowSignal>> windowSignals = {
+        {Op::Open, &DeviceConfigManage::syncOpenWindow},       {Op::Move, &DeviceConfigManage::syncMoveWindow},
+        {Op::Close, &DeviceConfigManage::syncCloseWindow},     {Op::ChangeSource, &DeviceConfigManage::syncChangeSource},
+        {Op::Top, &DeviceConfigManage::syncTopWindow},         {Op::Bottom, &DeviceConfigManage::syncBottomWindow},
+        {Op::Lock, &DeviceConfigManage::syncWindowProp},
+    };
+    std::unique_ptr<QSignalSpy> bWindow;
+    std::unique_ptr<QSignalSpy> aWindow;
+    for (const auto &entry : windowSignals) {
+        if (entry.first == op) {
+            bWindow = std::make_unique<QSignalSpy>(b, entry.second);
+            aWindow = std::make_unique<QSignalSpy>(a, entry.second);
+        }
+    }
+    QSignalSpy bCleared(b, &DeviceConfigManage::syncClearWindow);
+    QSignalSpy bSwitched(b, &DeviceConfigManage::syncSwitchScreen);
+    QSignalSpy bSaved(b, &DeviceConfigManage::syncSaveScreen);
+    QSignalSpy bScreenRenamed(b, &DeviceConfigManage::syncScreenRename);
+    QSignalSpy bInputRenamed(b, &DeviceConfigManage::syncInputRename);
+    QSignalSpy aAny(a, &DeviceConfigManage::syncSaveScreen);
+
+    _WINDOW_INFO target = model.window(group, 0);
+    switch (op) {
+    case Op::Open: {
+        _WINDOW_INFO w = makeWindow(group, 0, source0, 64, 0);
+        w.name = QStringLiteral("HDMI 1");
+        QVERIFY2(a->openWindow(w), qPrintable(a->lastError()));
+        target = model.window(group, 0);
+        QCOMPARE(target.name, w.name);
+        QCOMPARE(target.x, 64);
+        QCOMPARE(target.layer, 0);
+        break;
+    }
+    case Op::Move: {
+        _WINDOW_INFO w = target;
+        w.x = 320;
+        w.y = 180;
+        w.width = 640;
+        QVERIFY(a->moveWindow(w));
+        target = model.window(group, 0);
+        QCOMPARE(target.x, 320);
+        QCOMPARE(target.y, 180);
+        QCOMPARE(target.width, 640);
+        break;
+    }
+    case Op::Close:
+        QVERIFY(a->closeWindow(target));
+        QCOMPARE(model.window(group, 0).id, -1);
+        QCOMPARE(model.window(group, 1).layer, 0); // lowered by the closed window's units
+        break;
+    case Op::ChangeSource: {
+        _WINDOW_INFO w = target;
+        w.source = source1;
+        QVERIFY(a->changeWindowSource(w));
+        target = model.window(group, 0);
+        QCOMPARE(target.source, source1);
+        break;
+    }
+    case Op::Top:
+        QVERIFY(a->topWindow(target, true));
+        target = model.window(group, 0);
+        QVERIFY(target.layer > model.window(group, 1).layer);
+        break;
+    case Op::Bottom:
+        target = model.window(group, 1);
+        QVERIFY(a->bottomWindow(target, true));
+        target = model.window(group, 1);
+        QVERIFY(target.layer < model.window(group, 0).layer);
+        break;
+    case Op::Lock:
+        QVERIFY(a->setWindowAttribut(target, QStringLiteral("lock"), true));
+        target = model.window(group, 0);
+        QVERIFY(target.locked);
+        break;
+    case Op::Clear:
+        QVERIFY(a->clearWindow());
+        QVERIFY(model.windows(group).empty());
+        QTRY_COMPARE(bCleared.count(), 1);
+        QCOMPARE(bCleared.at(0).at(0).toInt(), group);
+        break;
+    case Op::SwitchGroup: {
+        int other = -1;
+        for (const auto &g : a->getScreenGroupInfoList()) {
+            if (g.index != group)
+                other = g.index;
+        }
+        QVERIFY(other >= 0);
+        QVERIFY(a->setCurrentGroupIndex(other));
+        QCOMPARE(model.currentGroupIndex(), other);
+        QCOMPARE(a->currentGroupIndex(), other);
+        QCOMPARE(a->getScreenSize(), model.wallRect(other).size());
+        QTRY_COMPARE(bSwitched.count(), 1);
+        QCOMPARE(bSwitched.at(0).at(0).toInt(), other);
+        QCOMPARE(b->currentGroupIndex(), other);
+        break;
+    }
+    case Op::SaveGroup: {
+        _SCREEN_GROUP_INFO g = a->getScreenGroupInfo();
+        g.name = QStringLiteral("Renamed wall");
+        g.logicRows = 3;
+        QVERIFY(a->setScreenGroupInfo(g));
+        QCOMPARE(model.screenGroup(g.index).name, g.name);
+        QCOMPARE(model.screenGroup(g.index).logicRows, 3);
+        QCOMPARE(a->getScreenGroupInfo(g.index).name, g.name);
+        QTRY_COMPARE(bSaved.count(), 1);
+        QTRY_COMPARE(bScreenRenamed.count(), 1);
+        QCOMPARE(bScreenRenamed.at(0).at(0).toInt(), g.index);
+        QCOMPARE(bScreenRenamed.at(0).at(1).toString(), g.name);
+        QCOMPARE(b->getScreenGroupInfo(g.index).logicRows, 3);
+        break;
+    }
+    case Op::RenameInput:
+        QVERIFY(a->reNameInputCardPort(source1, QStringLiteral("Camera")));
+        QCOMPARE(model.inputPort(source1).name, QStringLiteral("Camera"));
+        QCOMPARE(a->getInputCardPortInfo(source1).name, QStringLiteral("Camera"));
+        QTRY_COMPARE(bInputRenamed.count(), 1);
+        QCOMPARE(bInputRenamed.at(0).at(0).toInt(), source1);
+        QCOMPARE(bInputRenamed.at(0).at(1).toString(), QStringLiteral("Camera"));
+        QCOMPARE(b->getInputCardPortInfo(source1).name, QStringLiteral("Camera"));
+        break;
+    }
+
+    if (bWindow) {
+        QTRY_COMPARE(bWindow->count(), 1);
+        const auto got = bWindow->at(0).at(0).value<NET_SDK::WINDOW_INFO>();
+        QVERIFY2(sameRecord(got, target), qPrintable(describe(got) + " vs " + describe(target)));
+    }
+    // Both caches agree with the device, layers included.
+    const auto deviceWindows = keysAndLayers(model.windows(a->currentGroupIndex()));
+    QCOMPARE(keysAndLayers(a->getWindowInfoList()), deviceWindows);
+    QTRY_COMPARE(keysAndLayers(b->getWindowInfoList()), deviceWindows);
+    // The client that made the change is not told of it.
+    QCoreApplication::processEvents();
+    if (aWindow)
+        QCOMPARE(aWindow->count(), 0);
+    QCOMPARE(aAny.count(), 0);
+}
+
+void tst_KestraneDevice::refusedOperationGivesFalse_data()
+{
+    QTest::addColumn<QString>("failOp");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("injected failure") << "openWindow" << 0;
+    QTest::newRow("window not open") << QString() << 1;
+    QTest::newRow("no such group") << QString() << 2;
+    QTest::newRow("no such input") << QString() << 3;
+    QTest::newRow("unknown attribute") << QString() << 4;
+    QTest::newRow("empty input name") << QString() << 5;
+}
+
+void tst_KestraneDevice::refusedOperationGivesFalse()
+{
+    QFETCH(QString, failOp);
+    QFETCH(int, kind);
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *a = fixture.newClient();
+    QVERIFY2(a, qPrintable(fixture.error()));
+    const int group = a->currentGroupIndex();
+    const int source = a->getInputCardPortList().begin()->portIndex;
+    if (!failOp.isEmpty())
+        fixture.emulator().failNextCall(failOp);
+    const auto before = keysAndLayers(a->getWindowInfoList());
+
+    bool result = true;
+    switch (kind) {
+    case 0: result = a->openWindow(makeWindow(group, 0, source)); break;
+    case 1: result = a->moveWindow(makeWindow(group, 7, source)); break;
+    case 2: result = a->setCurrentGroupIndex(999); break;
+    case 3: result = a->openWindow(makeWindow(group, 0, 99999)); break;
+    case 4: {
+        QVERIFY(a->openWindow(makeWindow(group, 0, source)));
+        result = a->setWindowAttribut(makeWindow(group, 0, source), QStringLiteral("colour"), true);
+        break;
+    }
+    case 5: result = a->reNameInputCardPort(source, QString()); break;
+    }
+    QVERIFY(!result);
+    QVERIFY(!a->lastError().isEmpty());
+    QVERIFY(a->isConnected());
+    if (kind != 4)
+        QCOMPARE(keysAndLayers(a->getWindowInfoList()), before);
+    // The link still works.
+    QVERIFY(a->updateWindowInfoList());
+}
+
+void tst_KestraneDevice::stalledDeviceGivesFalseInTime()
+{
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *a = fixture.newClient();
+    QVERIFY2(a, qPrintable(fixture.error()));
+    QSignalSpy lost(a, &DeviceConfigManage::disconnected);
+    a->setRequestTimeout(300);
+    fixture.emulator().setStalled(true);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!a->openWindow(makeWindow(a->currentGroupIndex(), 0, a->getInputCardPortList().begin()->portIndex)));
+    QVERIFY(!a->updateWindowInfoList());
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(a->lastError(), QStringLiteral("timeout"));
+    QVERIFY(a->getWindowInfoList().empty()); // nothing half-applied
+    QVERIFY(lost.isEmpty());
+
+    fixture.emulator().setStalled(false);
+    a->setRequestTimeout(KestraneFixture::RequestTimeout);
+    QVERIFY(a->updateWindowInfoList()); // late replies of the stalled calls are ignored
+}
+
+void tst_KestraneDevice::droppedLinkEmitsDisconnectedOnce()
+{
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *a = fixture.newClient();
+    QVERIFY2(a, qPrintable(fixture.error()));
+    QSignalSpy lost(a, &DeviceConfigManage::disconnected);
+    const auto ports = a->getInputCardPortList().size();
+    a->setAutoHeart(true);
+    a->startHeart();
+
+    fixture.emulator().dropConnections();
+    QTRY_COMPARE(lost.count(), 1);
+    QVERIFY(a->m_linkLost);
+    QVERIFY(!a->isConnected());
+    QTest::qWait(100); // a second report would be queued by now
+    QCOMPARE(lost.count(), 1);
+    // The cache still answers; calls fail at once.
+    QCOMPARE(a->getInputCardPortList().size(), ports);
+    QVERIFY(!a->updateWindowInfoList());
+
+    // Log in again: the flag is cleared.
+    QVERIFY2(fixture.connectDevice(a), qPrintable(fixture.error()));
+    QVERIFY(!a->m_linkLost);
+}
+
+void tst_KestraneDevice::stalledHeartbeatEmitsDisconnectedOnce()
+{
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *a = fixture.newClient();
+    QVERIFY2(a, qPrintable(fixture.error()));
+    QSignalSpy lost(a, &DeviceConfigManage::disconnected);
+    a->setHeartInterval(40);
+    a->setHeartMissLimit(3);
+    a->setAutoHeart(true);
+    a->startHeart();
+    QTest::qWait(200);
+    QVERIFY(lost.isEmpty()); // answered heartbeats keep the link
+
+    fixture.emulator().setStalled(true);
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 3000);
+    QVERIFY(a->m_linkLost);
+    QTest::qWait(150);
+    QCOMPARE(lost.count(), 1);
+}
+
+void tst_KestraneDevice::slowHeartbeatKeepsLink()
+{
+    // Answers slower than the heartbeat interval still count.
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *a = fixture.newClient();
+    QVERIFY2(a, qPrintable(fixture.error()));
+    QSignalSpy lost(a, &DeviceConfigManage::disconnected);
+    fixture.emulator().setReplyDelay(50);
+    a->setHeartInterval(30);
+    a->setHeartMissLimit(8);
+    a->setAutoHeart(true);
+    a->startHeart();
+    QTest::qWait(500);
+    QVERIFY(lost.isEmpty());
+    QVERIFY(a->isConnected());
+}
+
+void tst_KestraneDevice::deviceSideChanges()
+{
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *a = fixture.newClient();
+    QVERIFY2(a, qPrintable(fixture.error()));
+    DeviceEmulator &emulator = fixture.emulator();
+    const int group = a->currentGroupIndex();
+    const int source = a->getInputCardPortList().begin()->portIndex;
+
+    QSignalSpy opened(a, &DeviceConfigManage::syncOpenWindow);
+    QVERIFY(emulator.openWindow(makeWindow(group, 3, source)));
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(0).value<NET_SDK::WINDOW_INFO>().id, 3);
+    QCOMPARE(int(a->getWindowInfoList().size()), 1);
+
+    QSignalSpy closed(a, &DeviceConfigManage::syncCloseWindow);
+    QVERIFY(emulator.closeWindow(group, 3));
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(a->getWindowInfoList().empty());
+
+    QSignalSpy renamed(a, &DeviceConfigManage::syncInputRename);
+    QVERIFY(emulator.renameInput(source, QStringLiteral("Desk")));
+    QTRY_COMPARE(renamed.count(), 1);
+    QCOMPARE(a->getInputCardPortInfo(source).name, QStringLiteral("Desk"));
+
+    QSignalSpy standby(a, &DeviceConfigManage::syncStandby);
+    QSignalSpy wakeup(a, &DeviceConfigManage::syncWakeup);
+    QVERIFY(emulator.enterStandby());
+    QTRY_COMPARE(standby.count(), 1);
+    QVERIFY(a->setDeviceStatus(1)); // the client wakes the device itself
+    QVERIFY(!fixture.model().isStandby());
+    QVERIFY(emulator.enterStandby());
+    QVERIFY(emulator.wakeUp());
+    QTRY_COMPARE(wakeup.count(), 1);
+
+    int other = -1;
+    for (const auto &g : a->getScreenGroupInfoList())
+        other = g.index != group ? g.index : other;
+    QSignalSpy switched(a, &DeviceConfigManage::syncSwitchScreen);
+    QVERIFY(emulator.switchScreen(other));
+    QTRY_COMPARE(switched.count(), 1);
+    QCOMPARE(a->currentGroupIndex(), other);
+
+    QSignalSpy deleted(a, &DeviceConfigManage::syncDeleteScreen);
+    QVERIFY(emulator.deleteScreen(group));
+    QTRY_COMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).toInt(), group);
+    QCOMPARE(a->getScreenGroupInfo(group).index, -1);
+
+    QSignalSpy mode(a, &DeviceConfigManage::syncDeviceMode);
+    QVERIFY(emulator.setKind(DeviceModel::Kind::Matrix));
+    QTRY_VERIFY(mode.count() >= 1);
+    QVERIFY(a->isMatrix());
+}
+
+void tst_KestraneDevice::signalsAreQueued()
+{
+    // A signal handler that calls back into the library while the library
+    // is busy must find it in a finished state: a device call from the
+    // handler works and sees the change already cached.
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *a = fixture.newClient();
+    DeviceConfigManage *b = fixture.newClient();
+    QVERIFY2(a && b, qPrintable(fixture.error()));
+    const int group = a->currentGroupIndex();
+    const int source = a->getInputCardPortList().begin()->portIndex;
+
+    int seenInHandler = -1;
+    bool callInHandler = false;
+    connect(b, &DeviceConfigManage::syncOpenWindow, this, [&](NET_SDK::WINDOW_INFO w) {
+        seenInHandler = int(b->getWindowInfoList().count(w));
+        callInHandler = b->updateWindowInfoList();
+    });
+    QVERIFY(a->openWindow(makeWindow(group, 0, source)));
+    QTRY_COMPARE(seenInHandler, 1);
+    QVERIFY(callInHandler);
+}
+
+void tst_KestraneDevice::search()
+{
+    quint16 searchPort = 0;
+    {
+        QUdpSocket probe; // a free UDP port for the emulator's search socket
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        searchPort = probe.localPort();
+    }
+    KestraneFixture fixture;
+    fixture.emulator().setSearchPort(searchPort);
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    QCOMPARE(fixture.emulator().searchPort(), searchPort);
+
+    DeviceConfigManage device;
+    QCOMPARE(device.searchAddress(), QHostAddress(QHostAddress::LocalHost)); // loopback by default
+    device.setSearchTarget(QHostAddress::LocalHost, searchPort);
+    device.setRequestTimeout(800);
+    QSignalSpy found(&device, &DeviceConfigManage::findDevice);
+    QVERIFY(device.initBroadcast());
+    device.searchDevice();
+    QTRY_COMPARE(found.count(), 1);
+    const auto cfg = found.at(0).at(0).value<QSharedPointer<NET_SDK::NET_CFG>>();
+    QVERIFY(cfg);
+    QCOMPARE(cfg->mac, fixture.model().netCfg().mac);
+    QCOMPARE(cfg->deviceType, 0);
+
+    NET_SDK::_NET_CFG change;
+    change.mac = cfg->mac;
+    change.ip = QStringLiteral("127.0.0.2");
+    change.subnetMask = QStringLiteral("255.0.0.0");
+    change.gateway = QStringLiteral("127.0.0.1");
+    change.port = cfg->port;
+    QVERIFY(device.setNetCfgBroadcast(change));
+    QCOMPARE(fixture.model().netCfg().ip, QStringLiteral("127.0.0.2"));
+
+    change.mac = QStringLiteral("00-00-00-00-00-01"); // no such device: no answer
+    QVERIFY(!device.setNetCfgBroadcast(change));
+}
+
+QTEST_MAIN(tst_KestraneDevice)
+#include "tst_KestraneDevice.moc"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// The program device-emulator: its options and its control channel on standard input.
+class EmulatorProgramTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void help();
+    void badOptions_data();
+    void badOptions();
+    void runsAndTakesCommands();
+};
