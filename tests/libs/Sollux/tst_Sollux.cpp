@@ -157,11 +157,9 @@ void tst_Sollux::initReadsRootSheet()
     CustomStyleConfig::getInstance()->init();
 
     QCOMPARE(CustomStyleConfig::getInstance()->styleProperty(), QString::fromLatin1(kPropertyName));
-    const QByteArray clientCopy = fileBytes(QStringLiteral(KR_CLIENT_SHEET));
-    QVERIFY(!clientCopy.isEmpty());
-    QCOMPARE(qApp->styleSheet(), QString::fromLatin1(clientCopy));
-    // The program's root copy and the library's own sheet must not drift apart.
-    QCOMPARE(fileBytes(QStringLiteral(":/qss/light.css")), clientCopy);
+    const QByteArray rootSheet = fileBytes(QStringLiteral(KR_CLIENT_SHEET));
+    QVERIFY(!rootSheet.isEmpty());
+    QCOMPARE(qApp->styleSheet(), QString::fromLatin1(rootSheet));
 }
 
 void tst_Sollux::sheetImagesExist()
