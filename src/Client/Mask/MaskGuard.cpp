@@ -1,0 +1,57 @@
+#include "Mask/MaskGuard.h"
+
+#include "Common/MainWindowHook.h"
+#include "Mask/MaskDialog.h"
+
+MaskGuard::MaskGuard(QWidget *target, QWidget *geometrySource)
+{
+    if (!target) {
+        if (!MainWindowHook::isMainWindowCreated())
+            return;
+        target = MainWindowHook::mainWindow();
+    }
+    const QRect area = geometrySource ? geometrySource->geometry() : target->geometry();
+    target->setDisabled(true);
+    m_target = target;
+    m_overlay = new MaskDialog(target);
+    m_overlay->setGeometry(area);
+    m_overlay->show();
+    m_active = true;
+}
+
+MaskGuard::~MaskGuard()
+{
+    close();
+}
+
+void MaskGuard::close()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (m_target)
+        m_target->setDisabled(false);
+    if (m_overlay) {
+        MaskDialog *overlay = m_overlay.data();
+        m_overlay = nullptr;
+        overlay->close();
+        // Closing deletes it later (delete-on-close); delete it now so nothing is left.
+        delete overlay;
+    }
+    m_overlay = nullptr;
+}
+
+bool MaskGuard::isActive() const
+{
+    return m_active;
+}
+
+MaskDialog *MaskGuard::overlay() const
+{
+    return m_overlay.data();
+}
+
+QWidget *MaskGuard::target() const
+{
+    return m_target.data();
+}
