@@ -1,0 +1,56 @@
+#pragma once
+
+#include "UICanvasItemBase.h"
+
+class NDBoolAttribute;
+class NDColorAttribute;
+class NDIntAttribute;
+
+// One cell of a split layout, numbered from 1; takes input drops.
+class TARVEL_EXPORT UICanvasVirtualScreenItem : public UICanvasItemBase
+{
+    Q_OBJECT
+
+public:
+    enum { Type = QGraphicsItem::UserType + 4 };
+
+    explicit UICanvasVirtualScreenItem(QGraphicsItem *parent = nullptr);
+    ~UICanvasVirtualScreenItem() override;
+
+    int type() const override;
+
+    void setIndex(int index);
+    int getIndex() const;
+    void setTextVisible(bool visible);
+    bool isTextVisible() const;
+
+    // Item size only: the width and height attributes are not written.
+    void setSize(int width, int height);
+
+public slots:
+    void onValueChanged();
+    void onRoundValueChanged(const QVariant &value);
+
+protected:
+    void customPaint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    bool mousePressOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseMoveMoveOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseMoveResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseReleaseMoveOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
+
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragLeaveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    int m_index = -1;
+    bool m_textVisible = true;
+    NDBoolAttribute *m_roundedAttribute = nullptr;
+    NDBoolAttribute *m_fillColorEnableAttribute = nullptr;
+    NDColorAttribute *m_fillColorAttribute = nullptr;
+    NDBoolAttribute *m_outlineAttribute = nullptr;
+    NDIntAttribute *m_outlineWidthAttribute = nullptr;
+    NDColorAttribute *m_outlineColorAttribute = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "NDBoolAttribute.h"
+
+NDBoolAttribute::NDBoolAttribute(NDNodeBase *parentNode)
+    : NDAttributeBase(parentNode)
+{
+    setValue(false);
+}

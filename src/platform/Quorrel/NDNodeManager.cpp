@@ -1,0 +1,7 @@
+#include "NDNodeManager.h"
+
+NDNodeManager *NDNodeManager::getInstance()
+{
+    static NDNodeManager instance;
+    return &instance;
+}
