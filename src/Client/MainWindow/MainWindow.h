@@ -1,0 +1,102 @@
+#pragma once
+
+#include "FancyWindow.h"
+
+#include <QMutex>
+#include <QPointer>
+
+#include <array>
+
+class AudioControl;
+class AudioControlMatrix;
+class DeviceWindow;
+class EditWindow;
+class MatrixWindow;
+class NetWorkWidget;
+class OtherSettingsWidget;
+class QTimer;
+class ResetWidget;
+class SetScreenWindow;
+class Toast;
+class UICanvasView;
+class UserManageWidget;
+class VersionWidget;
+
+namespace QCanpool {
+class TinyTabWidget;
+}
+
+// The program's one top-level window after the login: builds its tabs once
+// from the device kind and the account's permission flags, owns the canvas
+// view and hands it to the current canvas page, drives the live preview, and
+// handles a lost connection, a changed device kind and standby.
+class MainWindow : public QCanpool::FancyWindow
+{
+    Q_OBJECT
+
+public:
+    static MainWindow *getInstance();
+    static bool isInstanceCreated();
+
+    void showError(const QString &text, const char *file, int line, const char *function);
+    void showSuccess(const QString &text, const char *file, int line, const char *function);
+    void showWarning(const QString &text, const char *file, int line, const char *function);
+
+    QCanpool::TinyTabWidget *mainTabWidget() const { return m_tabWidget; }
+    QCanpool::TinyTabWidget *settingTabWidget() const { return m_settingTabWidget; }
+    UICanvasView *canvasView() const { return m_canvasView; }
+    Toast *toast() const { return m_toast; }
+    bool builtForMatrix() const { return m_matrix; }
+    SetScreenWindow *setScreenWindow() const;
+    EditWindow *editWindow() const;
+    MatrixWindow *matrixWindow() const;
+    // True while the login dialog after a lost connection is open.
+    bool isReloginOpen() const { return m_reloginOpen; }
+
+private slots:
+    void slotUpdateInfo();
+    void tabWidgetCurrentChanged(int index);
+    void slotResizable(bool resizable);
+    void slotHelp();
+    void slotSkin();
+    void updateTheme();
+    void updateStyle(int style);
+    void updateSkin(QString skinName);
+    void deviceInitialized();
+    void disconnected();
+
+private:
+    MainWindow();
+    ~MainWindow() override;
+
+    void setUp();
+    void buildTabs();
+    void makeConnections();
+    void onDeviceModeChanged();
+    void onStandby();
+    // Restart because the tabs no longer fit the device or the account.
+    void restartFor(const QString &message);
+
+    static MainWindow *s_instance;
+    static QMutex s_mutex;
+    static bool s_created;
+
+    QTimer *m_timer = nullptr;
+    QCanpool::TinyTabWidget *m_tabWidget = nullptr;
+    UICanvasView *m_canvasView = nullptr;
+    QPointer<SetScreenWindow> m_setScreenWindow;
+    QPointer<EditWindow> m_editWindow;
+    QPointer<DeviceWindow> m_deviceWindow;
+    QCanpool::TinyTabWidget *m_settingTabWidget = nullptr;
+    QPointer<MatrixWindow> m_matrixWindow;
+    QPointer<AudioControl> m_audioControl;
+    QPointer<AudioControlMatrix> m_audioControlMatrix;
+    Toast *m_toast = nullptr;
+    bool m_matrix = false;
+
+    // The account the tabs were built for.
+    int m_builtRole = -1;
+    std::array<bool, 16> m_builtRights{};
+    bool m_reloginOpen = false;
+    bool m_restarting = false;
+};

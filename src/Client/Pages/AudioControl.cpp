@@ -1,0 +1,7 @@
+#include "Pages/AudioControl.h"
+
+AudioControl::AudioControl(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AudioControl"));
+}

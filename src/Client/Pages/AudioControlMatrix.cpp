@@ -1,0 +1,7 @@
+#include "Pages/AudioControlMatrix.h"
+
+AudioControlMatrix::AudioControlMatrix(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AudioControlMatrix"));
+}

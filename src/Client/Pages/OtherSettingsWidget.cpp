@@ -1,0 +1,7 @@
+#include "Pages/OtherSettingsWidget.h"
+
+OtherSettingsWidget::OtherSettingsWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("OtherSettingsWidget"));
+}

@@ -1,0 +1,7 @@
+#include "Pages/ResetWidget.h"
+
+ResetWidget::ResetWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ResetWidget"));
+}

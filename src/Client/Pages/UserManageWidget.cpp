@@ -1,0 +1,7 @@
+#include "Pages/UserManageWidget.h"
+
+UserManageWidget::UserManageWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UserManageWidget"));
+}

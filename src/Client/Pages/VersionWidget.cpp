@@ -1,0 +1,7 @@
+#include "Pages/VersionWidget.h"
+
+VersionWidget::VersionWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VersionWidget"));
+}

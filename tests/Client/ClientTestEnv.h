@@ -1,0 +1,80 @@
+#pragma once
+
+// Isolation of the client's tests: settings, per-user folders, the secret
+// store and the single-instance folder all point into one temporary folder,
+// so that no test touches the real user's state. Call isolate() in main()
+// before the application object exists (KR_CLIENT_TEST_MAIN does).
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+
+class ClientTestEnv
+{
+public:
+    static QTemporaryDir &root()
+    {
+        static QTemporaryDir dir;
+        return dir;
+    }
+
+    static QString path(const QString &sub)
+    {
+        const QString p = root().filePath(sub);
+        QDir().mkpath(p);
+        return p;
+    }
+
+    static void isolate()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("HOME", path(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CACHE_HOME", path(QStringLiteral("cache")).toUtf8());
+        const QString runtime = path(QStringLiteral("runtime"));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+        // No secret store answers: nothing of the user's keyring is touched.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + path(QStringLiteral("no-bus")).toUtf8() + "/none");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral("settings")));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("settings")));
+        QCoreApplication::setOrganizationName(QStringLiteral("KR-NOLLA"));
+        QCoreApplication::setApplicationName(QStringLiteral("KR-ZOV"));
+    }
+
+    static void clearSettings()
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+
+    static void configureTcp(const QString &ip, int port)
+    {
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("Communicate"));
+        settings.setValue(QStringLiteral("CommunicateType"), 0);
+        settings.setValue(QStringLiteral("IP"), ip);
+        settings.setValue(QStringLiteral("Port"), port);
+        settings.endGroup();
+        settings.sync();
+    }
+};
+
+#define KR_CLIENT_TEST_MAIN(TestObject)                                                                                \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        ClientTestEnv::isolate();                                                                                      \
+        QApplication app(argc, argv);                                                                                  \
+        app.setQuitOnLastWindowClosed(false);                                                                          \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }

@@ -1,0 +1,408 @@
+#include "ClientTestEnv.h"
+#include "KestraneFixture.h"
+
+#include "Preview/GetPreviewPicThread.h"
+#include "Preview/PreviewManage.h"
+#include "Preview/PreviewWidget.h"
+
+#include "PreviewPicture.h"
+
+#include <QtAV/GraphicsItemRenderer.h>
+#include <QtAV/WidgetRenderer.h>
+
+#include <QBuffer>
+#include <QGraphicsScene>
+#include <QLayout>
+#include <QListWidget>
+#include <QNetworkProxy>
+#include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A picture whose tile n is filled with a colour of its own.
+QImage tiledPicture(bool matrix)
+{
+    const QSize size = matrix ? QSize(1920, 1080) : QSize(1920, 135);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    const QMap<int, QRect> tiles = PreviewManage::tileRects(matrix);
+    for (auto it = tiles.cbegin(); it != tiles.cend(); ++it)
+        painter.fillRect(it.value(), QColor(20 + it.key() * 25, 200 - it.key() * 20, 100));
+    return picture;
+}
+
+QByteArray encode(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Accepts connections and never answers: a device that hangs.
+class SilentServer : public QTcpServer
+{
+public:
+    QList<QTcpSocket *> sockets;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        sockets << socket;
+    }
+};
+
+} // namespace
+
+class tst_Preview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void tileRects_data();
+    void tileRects();
+    void pauseAndResumeBeforeInitDoNothing();
+    void picturesAreCutPerTile_data();
+    void picturesAreCutPerTile();
+    void removeRendererDeletesOnce();
+    void stopDeletesRenderersHoldersSeeNull();
+    void rendererDeletedByItsHolderLeavesTheRegistry();
+    void decodeAcceptsOnlyBoundedJpeg_data();
+    void decodeAcceptsOnlyBoundedJpeg();
+    void previewFromEmulator();
+    void pauseResumeStopWhilePaused();
+    void hangingDevicePausesWithinTimeLimit();
+    void proxyIsBypassed();
+    void initWhileRunningReplacesWorker();
+    void previewWidgetStill();
+
+private:
+    void startAgainstEmulator(KestraneFixture &fixture);
+};
+
+void tst_Preview::cleanup()
+{
+    PreviewManage::getInstance()->stopPreview();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    DeviceConfigManage::getInstance()->closeConnection();
+}
+
+void tst_Preview::tileRects_data()
+{
+    QTest::addColumn<bool>("matrix");
+    QTest::addColumn<int>("tile");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("matrix 0") << true << 0 << QRect(0, 0, 640, 360);
+    QTest::newRow("matrix 2") << true << 2 << QRect(1280, 0, 640, 360);
+    QTest::newRow("matrix 3") << true << 3 << QRect(0, 360, 640, 360);
+    QTest::newRow("matrix 5") << true << 5 << QRect(1280, 360, 640, 360);
+    QTest::newRow("matrix 7") << true << 7 << QRect(640, 720, 640, 360);
+    QTest::newRow("wall 0") << false << 0 << QRect(0, 0, 192, 135);
+    QTest::newRow("wall 1") << false << 1 << QRect(192, 0, 256, 135);
+    QTest::newRow("wall 4") << false << 4 << QRect(960, 0, 256, 135);
+    QTest::newRow("wall 6") << false << 6 << QRect(1472, 0, 256, 135);
+    QTest::newRow("wall 7") << false << 7 << QRect(1728, 0, 192, 135);
+}
+
+void tst_Preview::tileRects()
+{
+    QFETCH(bool, matrix);
+    QFETCH(int, tile);
+    QFETCH(QRect, rect);
+    const QMap<int, QRect> tiles = PreviewManage::tileRects(matrix);
+    QCOMPARE(tiles.size(), 8);
+    QCOMPARE(tiles.value(tile), rect);
+    QVERIFY(!tiles.contains(8));
+    // The client cuts the picture the way the device lays it out.
+    QCOMPARE(PreviewPicture::tileRect(matrix, tile), rect);
+}
+
+void tst_Preview::pauseAndResumeBeforeInitDoNothing()
+{
+    PreviewManage *preview = PreviewManage::getInstance();
+    if (preview->isInitialized())
+        QSKIP("the preview was initialised by an earlier test");
+    preview->pause();
+    preview->resume();
+    QVERIFY(!preview->isPreviewing());
+    QVERIFY(!preview->worker());
+}
+
+void tst_Preview::picturesAreCutPerTile_data()
+{
+    QTest::addColumn<bool>("matrix");
+    QTest::newRow("wall 1920x135") << false;
+    QTest::newRow("matrix 1920x1080") << true;
+}
+
+void tst_Preview::picturesAreCutPerTile()
+{
+    QFETCH(bool, matrix);
+    KestraneFixture fixture(matrix ? DeviceModel::Kind::Matrix : DeviceModel::Kind::Wall);
+    QVERIFY(fixture.start());
+    QVERIFY2(fixture.connectSingleton(), qPrintable(fixture.error()));
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->init();
+
+    QWidget holder;
+    QList<QtAV::VideoRenderer *> renderers;
+    for (int tile = 0; tile < 8; ++tile)
+        renderers << preview->createWidgetRenderer(tile, &holder);
+    QtAV::VideoRenderer *none = preview->createWidgetRenderer(-1, &holder);
+    QtAV::VideoRenderer *noTile = preview->createWidgetRenderer(8, &holder);
+    QtAV::GraphicsItemRenderer *item = preview->createGraphicsItemRenderer(3);
+    QCOMPARE(item->quality(), QtAV::VideoRenderer::QualityFast);
+    QCOMPARE(renderers.first()->quality(), QtAV::VideoRenderer::QualityDefault);
+    QCOMPARE(item->outAspectRatioMode(), QtAV::VideoRenderer::RendererAspectRatio);
+
+    const QImage picture = tiledPicture(matrix);
+    preview->recivePicture(picture);
+    preview->recivePicture(QImage()); // ignored
+
+    const QMap<int, QRect> tiles = PreviewManage::tileRects(matrix);
+    for (int tile = 0; tile < 8; ++tile) {
+        QtAV::VideoRenderer *renderer = renderers.at(tile);
+        QCOMPARE(renderer->receivedFrames(), quint64(1));
+        const QImage got = renderer->currentFrame().toImage();
+        QCOMPARE(got.size(), tiles.value(tile).size());
+        QCOMPARE(got.pixel(got.width() / 2, got.height() / 2), picture.pixel(tiles.value(tile).center()));
+    }
+    QCOMPARE(item->currentFrame().size(), tiles.value(3).size());
+    QCOMPARE(none->receivedFrames(), quint64(0));
+    QCOMPARE(noTile->receivedFrames(), quint64(0));
+
+    // A picture smaller than the layout: the part beyond the edge stays empty.
+    preview->recivePicture(picture.copy(0, 0, 800, 100));
+    QCOMPARE(renderers.at(1)->currentFrame().size(), tiles.value(1).size());
+}
+
+void tst_Preview::removeRendererDeletesOnce()
+{
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->init();
+    QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(0, nullptr);
+    QPointer<QWidget> watch(renderer->widget());
+    const int before = preview->rendererCount();
+    preview->removeRenderer(renderer);
+    QVERIFY(watch.isNull());
+    QCOMPARE(preview->rendererCount(), before - 1);
+    preview->removeRenderer(renderer); // only compared: nothing happens
+    preview->removeRenderer(nullptr);
+    QCOMPARE(preview->rendererCount(), before - 1);
+}
+
+void tst_Preview::stopDeletesRenderersHoldersSeeNull()
+{
+    KestraneFixture fixture;
+    QVERIFY(fixture.start());
+    QVERIFY(fixture.connectSingleton());
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->init();
+    preview->startPreview(QStringLiteral("127.0.0.1"), fixture.port());
+
+    QGraphicsScene scene;
+    QPointer<QtAV::GraphicsItemRenderer> item = preview->createGraphicsItemRenderer(0);
+    scene.addItem(item);
+    QListWidget strip;
+    auto *tile = new PreviewWidget(&strip);
+    auto *listItem = new QListWidgetItem(&strip);
+    tile->setItem(listItem);
+    tile->setRenderer(preview->createWidgetRenderer(1, tile));
+    QVERIFY(tile->renderer());
+
+    preview->stopPreview();
+    QVERIFY(!preview->isPreviewing());
+    QCOMPARE(preview->rendererCount(), 0);
+    QVERIFY(item.isNull());
+    QVERIFY(scene.items().isEmpty());
+    QVERIFY(!tile->renderer());
+    preview->removeRenderer(tile->renderer()); // harmless
+}
+
+void tst_Preview::rendererDeletedByItsHolderLeavesTheRegistry()
+{
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->init();
+    QtAV::VideoRenderer *kept = nullptr;
+    {
+        QWidget holder;
+        preview->createWidgetRenderer(0, &holder);
+        kept = preview->createWidgetRenderer(1, nullptr);
+        auto *scene = new QGraphicsScene;
+        scene->addItem(preview->createGraphicsItemRenderer(2));
+        QCOMPARE(preview->rendererCount(), 3);
+        delete scene; // takes its items along
+        QCOMPARE(preview->rendererCount(), 2);
+    }
+    QCOMPARE(preview->rendererCount(), 1);
+    QCOMPARE(preview->rendererTile(kept), 1);
+    preview->recivePicture(tiledPicture(false)); // no dangling renderer is fed
+    preview->stopPreview();                      // nor deleted twice
+    QCOMPARE(preview->rendererCount(), 0);
+}
+
+void tst_Preview::decodeAcceptsOnlyBoundedJpeg_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("decodes");
+    QImage small(64, 32, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QTest::newRow("jpeg") << encode(small, "JPG") << true;
+    QTest::newRow("png") << encode(small, "PNG") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("garbage") << QByteArray("\xff\xd8\xff garbage", 12) << false;
+    QByteArray huge = encode(small, "JPG");
+    huge.append(QByteArray(int(GetPreviewPicThread::MaxBodyBytes), '\0'));
+    QTest::newRow("over the size cap") << huge << false;
+    QImage wide(GetPreviewPicThread::MaxPictureSide + 1, 8, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    QTest::newRow("too large a picture") << encode(wide, "JPG") << false;
+}
+
+void tst_Preview::decodeAcceptsOnlyBoundedJpeg()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, decodes);
+    QCOMPARE(!GetPreviewPicThread::decodePicture(body).isNull(), decodes);
+}
+
+void tst_Preview::startAgainstEmulator(KestraneFixture &fixture)
+{
+    QVERIFY(fixture.start());
+    QVERIFY2(fixture.connectSingleton(), qPrintable(fixture.error()));
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->init();
+    preview->startPreview(QStringLiteral("127.0.0.1"), fixture.port());
+    QVERIFY(preview->isPreviewing());
+    QCOMPARE(preview->worker()->url().toString(),
+             QStringLiteral("http://127.0.0.1:%1/PreviewPic.jpg").arg(fixture.port()));
+}
+
+void tst_Preview::previewFromEmulator()
+{
+    KestraneFixture fixture;
+    startAgainstEmulator(fixture);
+    PreviewManage *preview = PreviewManage::getInstance();
+    QWidget holder;
+    QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(2, &holder);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 2, 10000);
+    QCOMPARE(renderer->currentFrame().size(), QSize(256, 135));
+    QVERIFY(fixture.model().previewFlag());
+}
+
+void tst_Preview::pauseResumeStopWhilePaused()
+{
+    KestraneFixture fixture;
+    startAgainstEmulator(fixture);
+    PreviewManage *preview = PreviewManage::getInstance();
+    QWidget holder;
+    QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(0, &holder);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 1, 10000);
+
+    preview->pause();
+    QVERIFY(preview->worker()->isPaused());
+    preview->pause(); // twice: nothing more
+    QCoreApplication::processEvents();
+    const int cycles = preview->worker()->cycles();
+    const quint64 frames = renderer->receivedFrames();
+    QTest::qWait(300);
+    QCOMPARE(preview->worker()->cycles(), cycles);
+    QCoreApplication::processEvents();
+    QCOMPARE(renderer->receivedFrames(), frames);
+
+    preview->resume();
+    QVERIFY(!preview->worker()->isPaused());
+    QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() > frames, 10000);
+
+    preview->pause();
+    preview->stopPreview(); // ends the paused worker
+    QVERIFY(!preview->isPreviewing());
+    QVERIFY(preview->worker()->isFinished());
+    preview->resume(); // on a stopped worker: nothing
+}
+
+void tst_Preview::hangingDevicePausesWithinTimeLimit()
+{
+    SilentServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->init();
+    preview->startPreview(QStringLiteral("127.0.0.1"), server.serverPort());
+    QTRY_VERIFY(preview->worker()->cycles() >= 1);
+    // The request in progress never gets an answer; the pause still returns
+    // once the request's time limit has passed.
+    preview->pause();
+    QVERIFY(preview->worker()->isPaused());
+    preview->resume();
+    preview->stopPreview();
+    QVERIFY(preview->worker()->isFinished());
+}
+
+void tst_Preview::proxyIsBypassed()
+{
+    QTcpServer proxy;
+    QVERIFY(proxy.listen(QHostAddress::LocalHost, 0));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.serverPort()));
+    KestraneFixture fixture;
+    startAgainstEmulator(fixture);
+    QWidget holder;
+    QtAV::VideoRenderer *renderer = PreviewManage::getInstance()->createWidgetRenderer(5, &holder);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 1, 10000);
+    QVERIFY(!proxy.hasPendingConnections());
+}
+
+void tst_Preview::initWhileRunningReplacesWorker()
+{
+    KestraneFixture fixture;
+    startAgainstEmulator(fixture);
+    PreviewManage *preview = PreviewManage::getInstance();
+    QPointer<GetPreviewPicThread> first = preview->worker();
+    QPointer<QWidget> renderer = preview->createWidgetRenderer(1, nullptr)->widget();
+    preview->init();
+    QVERIFY(first.isNull() || first->isFinished());
+    QVERIFY(renderer.isNull());
+    QVERIFY(!preview->isPreviewing());
+    preview->startPreview(QStringLiteral("127.0.0.1"), fixture.port());
+    QVERIFY(preview->worker()->isRunning());
+}
+
+void tst_Preview::previewWidgetStill()
+{
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->init();
+    QListWidget strip;
+    auto *listItem = new QListWidgetItem(&strip);
+    auto *tile = new PreviewWidget;
+    strip.setItemWidget(listItem, tile);
+    tile->setItem(listItem);
+    QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(0, tile);
+    tile->setRenderer(renderer);
+    QCOMPARE(tile->layout()->indexOf(renderer->widget()), 0);
+    QCOMPARE(tile->layout()->contentsMargins(), QMargins(2, 2, 2, 0));
+    strip.resize(300, 200);
+    strip.show();
+    QImage frame(64, 36, QImage::Format_RGB32);
+    frame.fill(Qt::green);
+    renderer->receive(QtAV::VideoFrame(frame));
+    QVERIFY(listItem->icon().isNull());
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(tile, &enter);
+    QTRY_VERIFY(!listItem->icon().isNull());
+    QCOMPARE(listItem->icon().availableSizes().value(0), PreviewWidget::StillSize);
+    preview->removeRenderer(tile->renderer());
+    QVERIFY(!tile->renderer());
+}
+
+KR_CLIENT_TEST_MAIN(tst_Preview)
+#include "tst_Preview.moc"

@@ -1,0 +1,201 @@
+// Starts the real program `Client`: the restart on exit code 773, the second
+// start that raises the running instance's window, and where its folders go.
+
+#include "ClientTestEnv.h"
+
+#include "Startup/AppExit.h"
+#include "Startup/ClientStartup.h"
+
+#include "QtSingleApplication.h"
+
+#include <QDirIterator>
+#include <QLockFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+QtSingleApplication *g_app = nullptr;
+
+QString program()
+{
+    return QFileInfo(QStringLiteral(KR_CLIENT_PROGRAM)).canonicalFilePath();
+}
+
+QString lockFile()
+{
+    QDirIterator it(QtSingleApplication::runtimeFolder(), {QStringLiteral("qtsingleapp-KRZOV-*.lock")}, QDir::Files);
+    return it.hasNext() ? it.next() : QString();
+}
+
+qint64 lockHolder()
+{
+    const QString path = lockFile();
+    if (path.isEmpty())
+        return -1;
+    QLockFile lock(path);
+    qint64 pid = -1;
+    QString host;
+    QString app;
+    return lock.getLockInfo(&pid, &host, &app) ? pid : -1;
+}
+
+// Running and not a zombie left for a parent that does not reap.
+bool alive(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end < 0 || line.mid(end + 2, 1) != "Z";
+}
+
+int runningClients()
+{
+    int count = 0;
+    const QString target = program();
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bool isPid = false;
+        const qint64 pid = it.fileName().toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        if (QFileInfo(it.filePath() + QStringLiteral("/exe")).symLinkTarget() == target && alive(pid))
+            ++count;
+    }
+    return count;
+}
+
+QString configFile()
+{
+    return ClientTestEnv::path(QStringLiteral("config")) + QStringLiteral("/KR-NOLLA/KR-ZOV.conf");
+}
+
+} // namespace
+
+class tst_ClientProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void restartReleasesTheInstanceAndStartsOneClient();
+    void secondStartRaisesTheLoginDialog();
+    void logFileHoldsWhatFollowsTheSettings();
+};
+
+void tst_ClientProgram::restartReleasesTheInstanceAndStartsOneClient()
+{
+    QVERIFY(!g_app->isRunning()); // this test holds the instance "KR-ZOV"
+    QCOMPARE(lockHolder(), qint64(QCoreApplication::applicationPid()));
+    QCOMPARE(runningClients(), 0);
+
+    QCOMPARE(ClientStartup::finish(AppExit::RestartExitCode, g_app, program()), 0);
+
+    // The new process takes the instance: it is not taken for a second start.
+    QTRY_VERIFY_WITH_TIMEOUT(lockHolder() > 0 && lockHolder() != QCoreApplication::applicationPid(), 20000);
+    const qint64 pid = lockHolder();
+    QTest::qWait(500);
+    QVERIFY(alive(pid));
+    QCOMPARE(runningClients(), 1);
+
+    ::kill(pid_t(pid), SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 10000);
+}
+
+void tst_ClientProgram::secondStartRaisesTheLoginDialog()
+{
+    {
+        QSettings settings(configFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("skin"), QStringLiteral("skin3"));
+    }
+    QTemporaryDir startFolder;
+    QProcess first;
+    first.setWorkingDirectory(startFolder.path());
+    first.setProcessChannelMode(QProcess::SeparateChannels);
+    QByteArray firstOutput;
+    connect(&first, &QProcess::readyReadStandardError, this, [&] { firstOutput += first.readAllStandardError(); });
+    first.start(program(), QStringList());
+    QVERIFY(first.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(firstOutput.contains("temp dir ="), 20000);
+
+    QProcess second;
+    second.setWorkingDirectory(startFolder.path());
+    second.start(program(), QStringList());
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.readAllStandardError().contains("this is already running"));
+    QTRY_VERIFY_WITH_TIMEOUT(firstOutput.contains("message raise_window_noop raises LoginDialog"), 10000);
+
+    // The program's relative folders live in the per-user data folder, not
+    // where it was started.
+    QVERIFY(!QDir(startFolder.filePath(QStringLiteral("data"))).exists());
+    QVERIFY(QDir(ClientTestEnv::path(QStringLiteral("data")) + QStringLiteral("/KR-NOLLA/KR-ZOV/data")).exists());
+    // Every start empties the skin.
+    QSettings settings(configFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("skin")).toString(), QString());
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(10000));
+}
+
+void tst_ClientProgram::logFileHoldsWhatFollowsTheSettings()
+{
+    {
+        QSettings settings(configFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Advance/SaveLog"), true);
+    }
+    const QString logFolder = ClientTestEnv::path(QStringLiteral("data")) + QStringLiteral("/KR-NOLLA/KR-ZOV/log");
+    QDir(logFolder).removeRecursively();
+    QProcess client;
+    QByteArray output;
+    connect(&client, &QProcess::readyReadStandardError, this, [&] { output += client.readAllStandardError(); });
+    client.start(program(), QStringList());
+    QVERIFY(client.waitForStarted(10000));
+    QString logFile;
+    QByteArray log;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QStringList files = QDir(logFolder).entryList({QStringLiteral("*.log")}, QDir::Files);
+            if (files.isEmpty())
+                return false;
+            QFile file(logFolder + QLatin1Char('/') + files.first());
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            log = file.readAll();
+            return log.contains("temp dir =");
+        }(),
+        20000);
+    // Lines written before the settings were read go to the console only.
+    QVERIFY(output.contains("Q_OS_WIN"));
+    QVERIFY(!log.contains("Q_OS_WIN"));
+    // Crash dumps go to the program's folder when it is writable.
+    QVERIFY(QDir(QFileInfo(program()).absolutePath() + QStringLiteral("/crashes")).exists());
+    client.terminate();
+    QVERIFY(client.waitForFinished(10000));
+    QSettings settings(configFile(), QSettings::IniFormat);
+    settings.remove(QStringLiteral("Advance/SaveLog"));
+}
+
+int main(int argc, char *argv[])
+{
+    ClientTestEnv::isolate();
+    QtSingleApplication app(ClientStartup::instanceId(), argc, argv);
+    g_app = &app;
+    app.setQuitOnLastWindowClosed(false);
+    tst_ClientProgram tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_ClientProgram.moc"
