@@ -5,56 +5,8 @@
 #include <QtMath>
 
 QtColorProgressBar::QtColorProgressBar(QWidget *parent)
-    : QWidget(parent)
+    : QtRangeProgressBar(parent)
 {
-}
-
-double QtColorProgressBar::value() const
-{
-    return m_value;
-}
-
-double QtColorProgressBar::minimum() const
-{
-    return m_minimum;
-}
-
-double QtColorProgressBar::maximum() const
-{
-    return m_maximum;
-}
-
-void QtColorProgressBar::setRange(double min, double max)
-{
-    if (min > max)
-        qSwap(min, max);
-    m_minimum = min;
-    m_maximum = max;
-    m_value = qBound(m_minimum, m_value, m_maximum);
-    update();
-}
-
-void QtColorProgressBar::setMinimum(double min)
-{
-    setRange(min, m_maximum);
-}
-
-void QtColorProgressBar::setMaximum(double max)
-{
-    setRange(m_minimum, max);
-}
-
-void QtColorProgressBar::setValue(int value)
-{
-    setValue(static_cast<double>(value));
-}
-
-void QtColorProgressBar::setValue(double value)
-{
-    if (qFuzzyCompare(value + 1.0, m_value + 1.0))
-        return;
-    m_value = qBound(m_minimum, value, m_maximum);
-    update();
 }
 
 void QtColorProgressBar::paintEvent(QPaintEvent *event)
@@ -62,8 +14,7 @@ void QtColorProgressBar::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double span = m_maximum - m_minimum;
-    const double ratio = span > 0 ? (m_value - m_minimum) / span : 0;
+    const double ratio = this->ratio();
     const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Mid));

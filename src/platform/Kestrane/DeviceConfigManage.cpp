@@ -26,6 +26,74 @@ QString text(const QCborMap &map, const char *key)
 {
     return map.value(QLatin1String(key)).toString();
 }
+
+// Every frame and datagram starts with the protocol version and its type.
+QCborMap message(const QString &type)
+{
+    QCborMap map;
+    map.insert(QLatin1String("v"), DeviceLink::ProtocolVersion);
+    map.insert(QLatin1String("t"), type);
+    return map;
+}
+
+// Takes the next request id; ids stay positive and wrap.
+qint64 takeRequestId(qint64 &next)
+{
+    const qint64 id = next;
+    next = next >= MaxRequestId ? 1 : next + 1;
+    return id;
+}
+
+// Arguments of an operation that takes a single value.
+QCborMap argument(const char *key, const QCborValue &value)
+{
+    QCborMap args;
+    args.insert(QLatin1String(key), value);
+    return args;
+}
+
+QCborMap requestFrame(qint64 id, const QString &op, const QCborMap &args)
+{
+    QCborMap frame = message(QStringLiteral("req"));
+    frame.insert(QLatin1String("id"), id);
+    frame.insert(QLatin1String("op"), op);
+    frame.insert(QLatin1String("args"), args);
+    return frame;
+}
+
+// The records of a cache keyed by index, in key order.
+template<typename T>
+std::set<T> cachedValues(const std::map<int, T> &cache)
+{
+    std::set<T> result;
+    for (const auto &entry : cache)
+        result.insert(result.end(), entry.second);
+    return result;
+}
+
+template<typename T>
+T cachedValue(const std::map<int, T> &cache, int key)
+{
+    const auto it = cache.find(key);
+    return it == cache.end() ? T() : it->second;
+}
+
+// Replaces the whole cache by records keyed by the given member.
+template<typename T>
+void fillCache(std::map<int, T> &cache, const std::set<T> &records, int T::*key)
+{
+    cache.clear();
+    for (const T &record : records)
+        cache[record.*key] = record;
+}
+
+// Replies that carry a group index and that group's windows.
+bool readGroupWindows(const QCborValue &reply, int &group, std::set<_WINDOW_INFO> &windows)
+{
+    const QCborMap map = reply.toMap();
+    return NetSdkCodec::readInt(map.value(QLatin1String("group")), group, -1)
+        && NetSdkCodec::fromCborArray(map.value(QLatin1String("windows")), windows);
+}
 } // namespace
 
 struct DeviceConfigManage::Pending {
@@ -256,14 +324,8 @@ bool DeviceConfigManage::request(const QString &op, const QCborMap &args, QCborV
     if (!isConnected())
         return failWith(QStringLiteral("not connected"));
 
-    const qint64 id = m_nextId;
-    m_nextId = m_nextId >= MaxRequestId ? 1 : m_nextId + 1;
-    QCborMap frame;
-    frame.insert(QLatin1String("v"), DeviceLink::ProtocolVersion);
-    frame.insert(QLatin1String("t"), QLatin1String("req"));
-    frame.insert(QLatin1String("id"), id);
-    frame.insert(QLatin1String("op"), op);
-    frame.insert(QLatin1String("args"), args);
+    const qint64 id = takeRequestId(m_nextId);
+    const QCborMap frame = requestFrame(id, op, args);
 
     Pending pending;
     QEventLoop loop;
@@ -446,15 +508,9 @@ bool DeviceConfigManage::getInitData()
         qWarning() << "getInitData: malformed reply";
         return false;
     }
-    m_inputs.clear();
-    for (const auto &port : inputs)
-        m_inputs[port.portIndex] = port;
-    m_outputs.clear();
-    for (const auto &port : outputs)
-        m_outputs[port.portIndex] = port;
-    m_groups.clear();
-    for (const auto &group : groups)
-        m_groups[group.index] = group;
+    fillCache(m_inputs, inputs, &_CARD_PORT_INFO::portIndex);
+    fillCache(m_outputs, outputs, &_CARD_PORT_INFO::portIndex);
+    fillCache(m_groups, groups, &_SCREEN_GROUP_INFO::index);
     m_windows.clear();
     for (const auto &window : windows)
         m_windows[window.groupIndex].insert(window);
@@ -481,9 +537,7 @@ bool DeviceConfigManage::getPreviewFlag() const
 
 bool DeviceConfigManage::setPreviewFlag(bool flag)
 {
-    QCborMap args;
-    args.insert(QLatin1String("flag"), flag);
-    if (!request(QStringLiteral("setPreviewFlag"), args))
+    if (!request(QStringLiteral("setPreviewFlag"), argument("flag", flag)))
         return false;
     m_previewFlag = flag;
     return true;
@@ -491,9 +545,7 @@ bool DeviceConfigManage::setPreviewFlag(bool flag)
 
 bool DeviceConfigManage::setDeviceStatus(int status)
 {
-    QCborMap args;
-    args.insert(QLatin1String("status"), status);
-    return request(QStringLiteral("setDeviceStatus"), args);
+    return request(QStringLiteral("setDeviceStatus"), argument("status", status));
 }
 
 // ---------------------------------------------------------------- heartbeat
@@ -537,14 +589,8 @@ void DeviceConfigManage::onHeartTimer()
         return;
     }
     // The heartbeat never waits: its reply is matched by id in onFrame.
-    const qint64 id = m_nextId;
-    m_nextId = m_nextId >= MaxRequestId ? 1 : m_nextId + 1;
-    QCborMap frame;
-    frame.insert(QLatin1String("v"), DeviceLink::ProtocolVersion);
-    frame.insert(QLatin1String("t"), QLatin1String("req"));
-    frame.insert(QLatin1String("id"), id);
-    frame.insert(QLatin1String("op"), QLatin1String("heartbeat"));
-    frame.insert(QLatin1String("args"), QCborMap());
+    const qint64 id = takeRequestId(m_nextId);
+    const QCborMap frame = requestFrame(id, QStringLiteral("heartbeat"), QCborMap());
     m_heartIds.insert(id);
     m_heartOutstanding = true;
     m_link->send(frame);
@@ -597,9 +643,7 @@ void DeviceConfigManage::searchDevice()
 {
     if (!ensureSearchSocket())
         return;
-    QCborMap datagram;
-    datagram.insert(QLatin1String("v"), DeviceLink::ProtocolVersion);
-    datagram.insert(QLatin1String("t"), QLatin1String("search"));
+    const QCborMap datagram = message(QStringLiteral("search"));
     m_searchSocket->writeDatagram(datagram.toCborValue().toCbor(), m_searchAddress, m_searchPort);
 }
 
@@ -608,9 +652,7 @@ bool DeviceConfigManage::setNetCfgBroadcast(const _NET_CFG &netCfg)
     if (!ensureSearchSocket())
         return false;
     const qint64 id = m_nextSearchId++;
-    QCborMap datagram;
-    datagram.insert(QLatin1String("v"), DeviceLink::ProtocolVersion);
-    datagram.insert(QLatin1String("t"), QLatin1String("setNetCfg"));
+    QCborMap datagram = message(QStringLiteral("setNetCfg"));
     datagram.insert(QLatin1String("id"), id);
     datagram.insert(QLatin1String("cfg"), NetSdkCodec::toCbor(netCfg));
 
@@ -669,14 +711,12 @@ void DeviceConfigManage::onSearchDatagrams()
 
 _CARD_PORT_INFO DeviceConfigManage::getInputCardPortInfo(int index) const
 {
-    const auto it = m_inputs.find(index);
-    return it == m_inputs.end() ? _CARD_PORT_INFO() : it->second;
+    return cachedValue(m_inputs, index);
 }
 
 _CARD_PORT_INFO DeviceConfigManage::getOutputCardPortInfo(int index) const
 {
-    const auto it = m_outputs.find(index);
-    return it == m_outputs.end() ? _CARD_PORT_INFO() : it->second;
+    return cachedValue(m_outputs, index);
 }
 
 bool DeviceConfigManage::applyPortList(const QCborValue &value, bool input)
@@ -684,10 +724,7 @@ bool DeviceConfigManage::applyPortList(const QCborValue &value, bool input)
     std::set<_CARD_PORT_INFO> ports;
     if (!NetSdkCodec::fromCborArray(value, ports))
         return false;
-    auto &target = input ? m_inputs : m_outputs;
-    target.clear();
-    for (const auto &port : ports)
-        target[port.portIndex] = port;
+    fillCache(input ? m_inputs : m_outputs, ports, &_CARD_PORT_INFO::portIndex);
     return true;
 }
 
@@ -696,10 +733,7 @@ std::set<_CARD_PORT_INFO> DeviceConfigManage::getInputCardPortList(bool refresh)
     QCborValue res;
     if (refresh && (!request(QStringLiteral("getInputCardPortList"), QCborMap(), &res) || !applyPortList(res, true)))
         qWarning() << "getInputCardPortList: re-read failed, answering from the cache";
-    std::set<_CARD_PORT_INFO> result;
-    for (const auto &entry : m_inputs)
-        result.insert(result.end(), entry.second);
-    return result;
+    return cachedValues(m_inputs);
 }
 
 std::set<_CARD_PORT_INFO> DeviceConfigManage::getOutputCardPortList(bool refresh)
@@ -707,10 +741,7 @@ std::set<_CARD_PORT_INFO> DeviceConfigManage::getOutputCardPortList(bool refresh
     QCborValue res;
     if (refresh && (!request(QStringLiteral("getOutputCardPortList"), QCborMap(), &res) || !applyPortList(res, false)))
         qWarning() << "getOutputCardPortList: re-read failed, answering from the cache";
-    std::set<_CARD_PORT_INFO> result;
-    for (const auto &entry : m_outputs)
-        result.insert(result.end(), entry.second);
-    return result;
+    return cachedValues(m_outputs);
 }
 
 bool DeviceConfigManage::reNameInputCardPort(int index, const QString &name)
@@ -737,9 +768,7 @@ bool DeviceConfigManage::applyGroupList(const QCborValue &value)
     std::set<_SCREEN_GROUP_INFO> groups;
     if (!NetSdkCodec::fromCborArray(value, groups))
         return false;
-    m_groups.clear();
-    for (const auto &group : groups)
-        m_groups[group.index] = group;
+    fillCache(m_groups, groups, &_SCREEN_GROUP_INFO::index);
     return true;
 }
 
@@ -748,10 +777,7 @@ std::set<_SCREEN_GROUP_INFO> DeviceConfigManage::getScreenGroupInfoList(bool ref
     QCborValue res;
     if (refresh && (!request(QStringLiteral("getScreenGroupInfoList"), QCborMap(), &res) || !applyGroupList(res)))
         qWarning() << "getScreenGroupInfoList: re-read failed, answering from the cache";
-    std::set<_SCREEN_GROUP_INFO> result;
-    for (const auto &entry : m_groups)
-        result.insert(result.end(), entry.second);
-    return result;
+    return cachedValues(m_groups);
 }
 
 _SCREEN_GROUP_INFO DeviceConfigManage::getScreenGroupInfo() const
@@ -761,16 +787,13 @@ _SCREEN_GROUP_INFO DeviceConfigManage::getScreenGroupInfo() const
 
 _SCREEN_GROUP_INFO DeviceConfigManage::getScreenGroupInfo(int index) const
 {
-    const auto it = m_groups.find(index);
-    return it == m_groups.end() ? _SCREEN_GROUP_INFO() : it->second;
+    return cachedValue(m_groups, index);
 }
 
 bool DeviceConfigManage::setScreenGroupInfo(const _SCREEN_GROUP_INFO &groupInfo)
 {
-    QCborMap args;
-    args.insert(QLatin1String("group"), NetSdkCodec::toCbor(groupInfo));
     QCborValue res;
-    if (!request(QStringLiteral("setScreenGroupInfo"), args, &res))
+    if (!request(QStringLiteral("setScreenGroupInfo"), argument("group", NetSdkCodec::toCbor(groupInfo)), &res))
         return false;
     _SCREEN_GROUP_INFO stored;
     if (!NetSdkCodec::fromCbor(res.toMap().value(QLatin1String("group")), stored) || stored.index < 0) {
@@ -788,16 +811,12 @@ int DeviceConfigManage::currentGroupIndex() const
 
 bool DeviceConfigManage::setCurrentGroupIndex(int index)
 {
-    QCborMap args;
-    args.insert(QLatin1String("group"), index);
     QCborValue res;
-    if (!request(QStringLiteral("setCurrentGroupIndex"), args, &res))
+    if (!request(QStringLiteral("setCurrentGroupIndex"), argument("group", index), &res))
         return false;
-    const QCborMap map = res.toMap();
     int group = -1;
     std::set<_WINDOW_INFO> windows;
-    if (!NetSdkCodec::readInt(map.value(QLatin1String("group")), group, -1)
-        || !NetSdkCodec::fromCborArray(map.value(QLatin1String("windows")), windows)) {
+    if (!readGroupWindows(res, group, windows)) {
         qWarning() << "setCurrentGroupIndex: malformed reply";
         return false;
     }
@@ -861,27 +880,22 @@ bool DeviceConfigManage::applyWindowResult(const QCborValue &value, _WINDOW_INFO
 
 std::set<_WINDOW_INFO> DeviceConfigManage::getWindowInfoList() const
 {
-    const auto it = m_windows.find(m_currentGroup);
-    return it == m_windows.end() ? std::set<_WINDOW_INFO>() : it->second;
+    return cachedValue(m_windows, m_currentGroup);
 }
 
 std::set<_WINDOW_INFO> DeviceConfigManage::getWindowInfoListFromServer(int groupIndex)
 {
-    QCborMap args;
-    args.insert(QLatin1String("group"), groupIndex);
     QCborValue res;
-    if (!request(QStringLiteral("getWindowInfoList"), args, &res) || !applyGroupWindows(groupIndex, res))
+    if (!request(QStringLiteral("getWindowInfoList"), argument("group", groupIndex), &res)
+        || !applyGroupWindows(groupIndex, res))
         qWarning() << "getWindowInfoListFromServer: re-read failed, answering from the cache";
-    const auto it = m_windows.find(groupIndex);
-    return it == m_windows.end() ? std::set<_WINDOW_INFO>() : it->second;
+    return cachedValue(m_windows, groupIndex);
 }
 
 bool DeviceConfigManage::updateWindowInfoList()
 {
-    QCborMap args;
-    args.insert(QLatin1String("group"), m_currentGroup);
     QCborValue res;
-    if (!request(QStringLiteral("getWindowInfoList"), args, &res))
+    if (!request(QStringLiteral("getWindowInfoList"), argument("group", m_currentGroup), &res))
         return false;
     if (!applyGroupWindows(m_currentGroup, res)) {
         qWarning() << "updateWindowInfoList: malformed reply";
@@ -925,16 +939,12 @@ bool DeviceConfigManage::changeWindowSource(const _WINDOW_INFO &windowInfo)
 
 bool DeviceConfigManage::topWindow(const _WINDOW_INFO &windowInfo, bool flag)
 {
-    QCborMap args;
-    args.insert(QLatin1String("flag"), flag);
-    return windowRequest(QStringLiteral("topWindow"), windowInfo, args);
+    return windowRequest(QStringLiteral("topWindow"), windowInfo, argument("flag", flag));
 }
 
 bool DeviceConfigManage::bottomWindow(const _WINDOW_INFO &windowInfo, bool flag)
 {
-    QCborMap args;
-    args.insert(QLatin1String("flag"), flag);
-    return windowRequest(QStringLiteral("bottomWindow"), windowInfo, args);
+    return windowRequest(QStringLiteral("bottomWindow"), windowInfo, argument("flag", flag));
 }
 
 bool DeviceConfigManage::setWindowAttribut(const _WINDOW_INFO &windowInfo, const QString &name, bool value)
@@ -947,16 +957,12 @@ bool DeviceConfigManage::setWindowAttribut(const _WINDOW_INFO &windowInfo, const
 
 bool DeviceConfigManage::clearWindow()
 {
-    QCborMap args;
-    args.insert(QLatin1String("group"), m_currentGroup);
     QCborValue res;
-    if (!request(QStringLiteral("clearWindow"), args, &res))
+    if (!request(QStringLiteral("clearWindow"), argument("group", m_currentGroup), &res))
         return false;
     int group = -1;
     std::set<_WINDOW_INFO> windows;
-    const QCborMap map = res.toMap();
-    if (!NetSdkCodec::readInt(map.value(QLatin1String("group")), group, -1)
-        || !NetSdkCodec::fromCborArray(map.value(QLatin1String("windows")), windows)) {
+    if (!readGroupWindows(res, group, windows)) {
         qWarning() << "clearWindow: malformed reply";
         return false;
     }
@@ -981,6 +987,17 @@ void DeviceConfigManage::handleNotification(const QString &event, const QCborMap
     auto bad = [&event]() { qWarning().noquote() << "DeviceConfigManage: notification" << event << "with bad arguments ignored"; };
     auto intArg = [&args](const char *key, int &out) {
         return NetSdkCodec::readInt(args.value(QLatin1String(key)), out, -1);
+    };
+    auto renameArgs = [&](const char *key, int &index, QString &name) {
+        return intArg(key, index) && NetSdkCodec::readText(args.value(QLatin1String("name")), name);
+    };
+    // A whole group record; false when it is bad.
+    auto storeGroup = [&]() {
+        _SCREEN_GROUP_INFO info;
+        if (!NetSdkCodec::fromCbor(args.value(QLatin1String("group")), info) || info.index < 0)
+            return false;
+        m_groups[info.index] = info;
+        return true;
     };
 
     const auto windowSignal = windowSignals.constFind(event);
@@ -1011,10 +1028,8 @@ void DeviceConfigManage::handleNotification(const QString &event, const QCborMap
         m_currentGroup = group;
         postSignal([this, group]() { emit syncSwitchScreen(group); });
     } else if (event == QLatin1String("syncSaveScreen")) {
-        _SCREEN_GROUP_INFO info;
-        if (!NetSdkCodec::fromCbor(args.value(QLatin1String("group")), info) || info.index < 0)
+        if (!storeGroup())
             return bad();
-        m_groups[info.index] = info;
         postSignal([this]() { emit syncSaveScreen(); });
     } else if (event == QLatin1String("syncDeleteScreen")) {
         if (!intArg("group", group))
@@ -1024,7 +1039,7 @@ void DeviceConfigManage::handleNotification(const QString &event, const QCborMap
         postSignal([this, group]() { emit syncDeleteScreen(group); });
     } else if (event == QLatin1String("syncScreenRename")) {
         QString name;
-        if (!intArg("group", group) || !NetSdkCodec::readText(args.value(QLatin1String("name")), name))
+        if (!renameArgs("group", group, name))
             return bad();
         const auto it = m_groups.find(group);
         if (it != m_groups.end())
@@ -1033,7 +1048,7 @@ void DeviceConfigManage::handleNotification(const QString &event, const QCborMap
     } else if (event == QLatin1String("syncInputRename")) {
         int port = -1;
         QString name;
-        if (!intArg("port", port) || !NetSdkCodec::readText(args.value(QLatin1String("name")), name))
+        if (!renameArgs("port", port, name))
             return bad();
         const auto it = m_inputs.find(port);
         if (it != m_inputs.end())
@@ -1078,10 +1093,8 @@ void DeviceConfigManage::handleNotification(const QString &event, const QCborMap
         else
             postSignal([this, scene]() { emit syncSceneInfo(scene); });
     } else if (event == QLatin1String("syncScenePollingPara")) {
-        _SCREEN_GROUP_INFO info;
-        if (!NetSdkCodec::fromCbor(args.value(QLatin1String("group")), info) || info.index < 0)
+        if (!storeGroup())
             return bad();
-        m_groups[info.index] = info;
         postSignal([this]() { emit syncScenePollingPara(); });
     } else if (event == QLatin1String("syncClipChanged")) {
         if (!applyPortList(args.value(QLatin1String("ports")), true))

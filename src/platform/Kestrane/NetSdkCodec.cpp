@@ -29,22 +29,10 @@ public:
     {
         map.insert(QLatin1String(key), QCborArray{v.left(), v.top(), v.right(), v.bottom()});
     }
-    void field(const char *key, const QList<int> &v) { map.insert(QLatin1String(key), NetSdkCodec::toCborArray(v)); }
-    void field(const char *key, const std::set<int> &v)
-    {
-        QCborArray a;
-        for (int i : v)
-            a.append(i);
-        map.insert(QLatin1String(key), a);
-    }
+    void field(const char *key, const QList<int> &v) { plainArray(key, v); }
+    void field(const char *key, const std::set<int> &v) { plainArray(key, v); }
     template<size_t N, typename E>
-    void field(const char *key, const std::array<E, N> &v)
-    {
-        QCborArray a;
-        for (const E &e : v)
-            a.append(e);
-        map.insert(QLatin1String(key), a);
-    }
+    void field(const char *key, const std::array<E, N> &v) { plainArray(key, v); }
     void field(const char *key, const QMap<int, int> &v)
     {
         QCborArray a;
@@ -54,6 +42,17 @@ public:
     }
     template<typename T>
     void field(const char *key, const std::set<T> &v) { map.insert(QLatin1String(key), NetSdkCodec::toCborArray(v)); }
+
+private:
+    // A collection of plain values (ints, bools) as one array.
+    template<typename C>
+    void plainArray(const char *key, const C &values)
+    {
+        QCborArray a;
+        for (const auto &e : values)
+            a.append(e);
+        map.insert(QLatin1String(key), a);
+    }
 };
 
 class Reader
@@ -162,31 +161,20 @@ public:
         if (take(key, c) && (ok = NetSdkCodec::readIntList(c, list)))
             v = std::set<int>(list.cbegin(), list.cend());
     }
-    void field(const char *key, std::array<bool, 16> &v)
+    // Fixed-size arrays take exactly their number of elements.
+    template<size_t N, typename E>
+    void field(const char *key, std::array<E, N> &v)
     {
         QCborValue c;
         if (!take(key, c))
             return;
         const QCborArray a = c.toArray();
-        if (!c.isArray() || a.size() != qsizetype(v.size())) {
+        if (!c.isArray() || a.size() != qsizetype(N)) {
             ok = false;
             return;
         }
-        for (size_t i = 0; i < v.size() && ok; ++i)
-            ok = NetSdkCodec::readBool(a.at(qsizetype(i)), v[i]);
-    }
-    void field(const char *key, std::array<int, 6> &v)
-    {
-        QCborValue c;
-        if (!take(key, c))
-            return;
-        const QCborArray a = c.toArray();
-        if (!c.isArray() || a.size() != qsizetype(v.size())) {
-            ok = false;
-            return;
-        }
-        for (size_t i = 0; i < v.size() && ok; ++i)
-            ok = NetSdkCodec::readInt(a.at(qsizetype(i)), v[i]);
+        for (size_t i = 0; i < N && ok; ++i)
+            ok = readElement(a.at(qsizetype(i)), v[i]);
     }
     void field(const char *key, QMap<int, int> &v)
     {
@@ -219,6 +207,10 @@ public:
         if (take(key, c))
             ok = NetSdkCodec::fromCborArray(c, v);
     }
+
+private:
+    static bool readElement(const QCborValue &c, bool &out) { return NetSdkCodec::readBool(c, out); }
+    static bool readElement(const QCborValue &c, int &out) { return NetSdkCodec::readInt(c, out); }
 };
 
 // One list of fields per record, shared by writing and reading.

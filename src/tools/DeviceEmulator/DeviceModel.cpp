@@ -77,6 +77,25 @@ QCborArray toArray(const std::set<WINDOW_INFO>& windows)
     return NetSdkCodec::toCborArray(windows);
 }
 
+// The stored record equal to key by its ordering, or a default record.
+template<typename T>
+T findOr(const std::set<T>& records, const T& key)
+{
+    const auto it = records.find(key);
+    return it == records.end() ? T() : *it;
+}
+
+template<typename T>
+std::set<T> ofGroup(const std::set<T>& records, int group)
+{
+    std::set<T> result;
+    for (const T& r : records) {
+        if (r.groupIndex == group)
+            result.insert(result.end(), r);
+    }
+    return result;
+}
+
 // Which permission flag guards an operation and whether it needs the administrator.
 struct Rule
 {
@@ -543,34 +562,26 @@ NET_SDK::_CARD_PORT_INFO DeviceModel::inputPort(int port) const
 {
     CARD_PORT_INFO key;
     key.portIndex = port;
-    const auto it = m_state.inputs.find(key);
-    return it == m_state.inputs.end() ? CARD_PORT_INFO() : *it;
+    return findOr(m_state.inputs, key);
 }
 
 NET_SDK::_CARD_PORT_INFO DeviceModel::outputPort(int port) const
 {
     CARD_PORT_INFO key;
     key.portIndex = port;
-    const auto it = m_state.outputs.find(key);
-    return it == m_state.outputs.end() ? CARD_PORT_INFO() : *it;
+    return findOr(m_state.outputs, key);
 }
 
 NET_SDK::_SCREEN_GROUP_INFO DeviceModel::screenGroup(int index) const
 {
     SCREEN_GROUP_INFO key;
     key.index = index;
-    const auto it = m_state.groups.find(key);
-    return it == m_state.groups.end() ? SCREEN_GROUP_INFO() : *it;
+    return findOr(m_state.groups, key);
 }
 
 std::set<NET_SDK::_WINDOW_INFO> DeviceModel::windows(int group) const
 {
-    std::set<WINDOW_INFO> result;
-    for (const WINDOW_INFO& w : m_state.windows) {
-        if (w.groupIndex == group)
-            result.insert(w);
-    }
-    return result;
+    return ofGroup(m_state.windows, group);
 }
 
 NET_SDK::_WINDOW_INFO DeviceModel::window(int group, int id) const
@@ -578,18 +589,12 @@ NET_SDK::_WINDOW_INFO DeviceModel::window(int group, int id) const
     WINDOW_INFO key;
     key.groupIndex = group;
     key.id = id;
-    const auto it = m_state.windows.find(key);
-    return it == m_state.windows.end() ? WINDOW_INFO() : *it;
+    return findOr(m_state.windows, key);
 }
 
 std::set<NET_SDK::_SCENE_INFO> DeviceModel::scenes(int group) const
 {
-    std::set<SCENE_INFO> result;
-    for (const SCENE_INFO& s : m_state.scenes) {
-        if (s.groupIndex == group)
-            result.insert(s);
-    }
-    return result;
+    return ofGroup(m_state.scenes, group);
 }
 
 bool DeviceModel::isPolling(int group) const
@@ -806,6 +811,13 @@ void DeviceModel::replacePort(std::set<CARD_PORT_INFO>& ports, const CARD_PORT_I
     ports.insert(port);
 }
 
+void DeviceModel::emitPorts(const QString& signal, const std::set<CARD_PORT_INFO>& ports)
+{
+    QCborMap args;
+    args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(ports));
+    emit changed(signal, args);
+}
+
 void DeviceModel::emitWindow(const QString& signal, const WINDOW_INFO& window)
 {
     QCborMap args;
@@ -956,20 +968,15 @@ DeviceModel::Result DeviceModel::changeWindowSource(const WINDOW_INFO& window)
 
 DeviceModel::Result DeviceModel::topWindow(const WINDOW_INFO& window)
 {
-    const WINDOW_INFO stored = this->window(window.groupIndex, window.id);
-    if (stored.id < 0)
-        return Result::failure(QStringLiteral("no such window"));
-    QList<WINDOW_INFO> order = stackOrder(stored.groupIndex);
-    order.erase(std::remove_if(order.begin(), order.end(),
-                               [&](const WINDOW_INFO& w) { return w.id == stored.id; }),
-                order.end());
-    order.append(stored);
-    restack(order);
-    emitWindow(QStringLiteral("syncTopWindow"), this->window(stored.groupIndex, stored.id));
-    return Result::success();
+    return moveToStackEnd(window, true, QStringLiteral("syncTopWindow"));
 }
 
 DeviceModel::Result DeviceModel::bottomWindow(const WINDOW_INFO& window)
+{
+    return moveToStackEnd(window, false, QStringLiteral("syncBottomWindow"));
+}
+
+DeviceModel::Result DeviceModel::moveToStackEnd(const WINDOW_INFO& window, bool top, const QString& signal)
 {
     const WINDOW_INFO stored = this->window(window.groupIndex, window.id);
     if (stored.id < 0)
@@ -978,9 +985,12 @@ DeviceModel::Result DeviceModel::bottomWindow(const WINDOW_INFO& window)
     order.erase(std::remove_if(order.begin(), order.end(),
                                [&](const WINDOW_INFO& w) { return w.id == stored.id; }),
                 order.end());
-    order.prepend(stored);
+    if (top)
+        order.append(stored);
+    else
+        order.prepend(stored);
     restack(order);
-    emitWindow(QStringLiteral("syncBottomWindow"), this->window(stored.groupIndex, stored.id));
+    emitWindow(signal, this->window(stored.groupIndex, stored.id));
     return Result::success();
 }
 
@@ -1133,9 +1143,7 @@ DeviceModel::Result DeviceModel::setErrorPortList(const QList<int>& ports)
         outputs.insert(port);
     }
     m_state.outputs = outputs;
-    QCborMap args;
-    args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m_state.outputs));
-    emit changed(QStringLiteral("outputcardChanged"), args);
+    emitPorts(QStringLiteral("outputcardChanged"), m_state.outputs);
     return Result::success();
 }
 
@@ -1177,9 +1185,7 @@ DeviceModel::Result DeviceModel::renameOutputPort(int port, const QString& name)
         return Result::failure(QStringLiteral("empty name"));
     p.name = cutName(name);
     replacePort(m_state.outputs, p);
-    QCborMap args;
-    args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m_state.outputs));
-    emit changed(QStringLiteral("outputcardChanged"), args);
+    emitPorts(QStringLiteral("outputcardChanged"), m_state.outputs);
     return Result::success();
 }
 
@@ -1190,9 +1196,7 @@ DeviceModel::Result DeviceModel::setInputSignal(int port, bool present)
         return Result::failure(QStringLiteral("no such input"));
     p.signalPresent = present;
     replacePort(m_state.inputs, p);
-    QCborMap args;
-    args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m_state.inputs));
-    emit changed(QStringLiteral("inputcardChanged"), args);
+    emitPorts(QStringLiteral("inputcardChanged"), m_state.inputs);
     return Result::success();
 }
 
@@ -1208,9 +1212,7 @@ DeviceModel::Result DeviceModel::setInputClip(int port, int left, int top, int r
     p.clipRight = right;
     p.clipBottom = bottom;
     replacePort(m_state.inputs, p);
-    QCborMap args;
-    args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m_state.inputs));
-    emit changed(QStringLiteral("syncClipChanged"), args);
+    emitPorts(QStringLiteral("syncClipChanged"), m_state.inputs);
     return Result::success();
 }
 
@@ -1424,23 +1426,13 @@ DeviceModel::Result DeviceModel::switchVideo(int input, const QList<int>& output
         CARD_PORT_INFO port = outputPort(o);
         if (type != MATRIX_SWITCH_AUDIO) {
             port.routedInput = input;
-            WINDOW_INFO route = window(0, o);
-            if (route.id < 0) {
-                route.id = o;
-                route.groupIndex = 0;
-                route.layer = 0;
-            }
-            route.source = input;
-            replaceWindow(route);
+            storeRoute(o, input);
         }
         if (type != MATRIX_SWITCH_VIDEO)
             port.audioSource = input;
         replacePort(m_state.outputs, port);
     }
-    QCborMap args;
-    args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m_state.outputs));
-    args.insert(QStringLiteral("windows"), toArray(windows(0)));
-    emit changed(QStringLiteral("syncSwitchVideo"), args);
+    emitRoutes();
     return Result::success();
 }
 
@@ -1456,20 +1448,31 @@ DeviceModel::Result DeviceModel::switchVideoOneByOne()
         CARD_PORT_INFO port = out;
         port.routedInput = input;
         replacePort(m_state.outputs, port);
-        WINDOW_INFO route = window(0, out.portIndex);
-        if (route.id < 0) {
-            route.id = out.portIndex;
-            route.groupIndex = 0;
-            route.layer = 0;
-        }
-        route.source = input;
-        replaceWindow(route);
+        storeRoute(out.portIndex, input);
     }
+    emitRoutes();
+    return Result::success();
+}
+
+// A matrix route is kept as window output of group 0 with the input as its source.
+void DeviceModel::storeRoute(int output, int input)
+{
+    WINDOW_INFO route = window(0, output);
+    if (route.id < 0) {
+        route.id = output;
+        route.groupIndex = 0;
+        route.layer = 0;
+    }
+    route.source = input;
+    replaceWindow(route);
+}
+
+void DeviceModel::emitRoutes()
+{
     QCborMap args;
     args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m_state.outputs));
     args.insert(QStringLiteral("windows"), toArray(windows(0)));
     emit changed(QStringLiteral("syncSwitchVideo"), args);
-    return Result::success();
 }
 
 DeviceModel::Result DeviceModel::setAudioOut(int source, bool on)

@@ -178,6 +178,11 @@ private:
     void replaceWindow(const NET_SDK::_WINDOW_INFO& window);
     void replacePort(std::set<NET_SDK::_CARD_PORT_INFO>& ports, const NET_SDK::_CARD_PORT_INFO& port);
     void emitWindow(const QString& signal, const NET_SDK::_WINDOW_INFO& window);
+    void emitPorts(const QString& signal, const std::set<NET_SDK::_CARD_PORT_INFO>& ports);
+    // Raises (top) or lowers the window to the end of its group's stack.
+    void storeRoute(int output, int input);
+    void emitRoutes();
+    Result moveToStackEnd(const NET_SDK::_WINDOW_INFO& window, bool top, const QString& signal);
 
     // Everything a factory reset returns to; kept whole so that it can be copied.
     struct State
