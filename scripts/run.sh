@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
 build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 emulator="$build/bin/device-emulator"
@@ -14,15 +14,15 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-if [ -x "$emulator" ]; then
-  "$emulator" --address 127.0.0.1 --port "${KR_EMULATOR_PORT:-5800}" &
-  pids+=($!)
-  sleep 0.5
-fi
+port="${KR_EMULATOR_PORT:-5800}"
+"$emulator" --address 127.0.0.1 --port "$port" &
+pids+=($!)
+# Wait until the emulator listens, at most about five seconds.
+for _ in $(seq 50); do
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    break
+  fi
+  sleep 0.1
+done
 
-if [ -x "$client" ]; then
-  "$client"
-else
-  echo "The client is not built yet; the emulator runs until Ctrl+C."
-  wait
-fi
+"$client"
