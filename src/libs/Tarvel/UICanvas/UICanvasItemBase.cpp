@@ -1,5 +1,6 @@
 #include "UICanvasItemBase.h"
 
+#include "UICanvasDropPayload.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
@@ -16,9 +17,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGraphicsScene>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
 #include <QJsonValue>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QtMath>
@@ -500,6 +503,130 @@ void UICanvasItemBase::keepOn64Grid(NDIntAttribute *attribute)
         if (guard && v % 64 != 0)
             guard->setValue(roundTo64(v), cmd);
     });
+}
+
+void UICanvasItemBase::drawAlignmentGuides(QPainter *painter, const QList<UICanvasItemBase *> &others, qreal penWidth)
+{
+    const QRectF R(0, 0, m_size.width(), m_size.height());
+    QVector<QPointF> leftList{R.topLeft(), R.bottomLeft()};
+    QVector<QPointF> topList{R.topLeft(), R.topRight()};
+    QVector<QPointF> rightList{R.topRight(), R.bottomRight()};
+    QVector<QPointF> bottomList{R.bottomLeft(), R.bottomRight()};
+    for (UICanvasItemBase *other : others) {
+        const QRectF O = mapRectFromScene(other->sceneBoundingRect());
+        if (R.left() == O.left())
+            leftList << O.topLeft() << O.bottomLeft();
+        else if (R.left() == O.right())
+            leftList << O.topRight() << O.bottomRight();
+        if (R.top() == O.top())
+            topList << O.topLeft() << O.topRight();
+        else if (R.top() == O.bottom())
+            topList << O.bottomLeft() << O.bottomRight();
+        if (R.right() == O.right())
+            rightList << O.topRight() << O.bottomRight();
+        else if (R.right() == O.left())
+            rightList << O.topLeft() << O.bottomLeft();
+        if (R.bottom() == O.bottom())
+            bottomList << O.bottomLeft() << O.bottomRight();
+        else if (R.bottom() == O.top())
+            bottomList << O.topLeft() << O.topRight();
+    }
+    auto byY = [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); };
+    auto byX = [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); };
+    std::sort(leftList.begin(), leftList.end(), byY);
+    std::sort(rightList.begin(), rightList.end(), byY);
+    std::sort(topList.begin(), topList.end(), byX);
+    std::sort(bottomList.begin(), bottomList.end(), byX);
+    QPen pen(Qt::green);
+    pen.setWidthF(penWidth);
+    pen.setStyle(Qt::DashLine);
+    painter->setPen(pen);
+    for (const QVector<QPointF> *list : {&leftList, &topList, &rightList, &bottomList}) {
+        if (list->size() > 2)
+            painter->drawLine(list->first(), list->last());
+    }
+}
+
+QRectF UICanvasItemBase::dragTarget(const QPointF &scenePos) const
+{
+    QRectF target = sceneBoundingRect();
+    target.moveTopLeft(m_pressItemPos + (scenePos - m_pressScenePos));
+    return target;
+}
+
+void UICanvasItemBase::takeCloser(qreal &running, qreal candidate)
+{
+    if (running == 0 || std::abs(candidate) < std::abs(running))
+        running = candidate;
+}
+
+void UICanvasItemBase::placeSnapped(QRectF target, qreal dl, qreal dt, qreal dr, qreal db, qreal threshold)
+{
+    if (0 < std::abs(dl) && std::abs(dl) <= std::abs(dr) && std::abs(dl) <= threshold)
+        target.moveLeft(target.left() - dl);
+    else if (0 < std::abs(dr) && std::abs(dr) <= std::abs(dl) && std::abs(dr) <= threshold)
+        target.moveRight(target.right() - dr);
+    if (0 < std::abs(dt) && std::abs(dt) <= std::abs(db) && std::abs(dt) <= threshold)
+        target.moveTop(target.top() - dt);
+    else if (0 < std::abs(db) && std::abs(db) <= std::abs(dt) && std::abs(db) <= threshold)
+        target.moveBottom(target.bottom() - db);
+    setPos(target.topLeft());
+    update();
+}
+
+void UICanvasItemBase::acceptSourceDrag(QGraphicsSceneDragDropEvent *event, const QStringList &kinds)
+{
+    int index = -1;
+    QString kind;
+    QVariant extra;
+    if (!kinds.isEmpty() && UICanvasDropPayload::decodeSource(event->mimeData(), index, kind, extra)
+        && kinds.contains(kind)) {
+        event->accept();
+        m_dragHover = true;
+        update();
+        return;
+    }
+    event->ignore();
+    QGraphicsItem::dragEnterEvent(event);
+}
+
+void UICanvasItemBase::endDragHover()
+{
+    m_dragHover = false;
+    update();
+}
+
+bool UICanvasItemBase::takeInputDrop(QGraphicsSceneDragDropEvent *event, int &index, int &clip)
+{
+    endDragHover();
+    if (!event->mimeData() || !event->mimeData()->hasFormat(UICanvasDropPayload::mimeType()))
+        return false;
+    QString kind;
+    QVariant extra;
+    const bool decoded = UICanvasDropPayload::decodeSource(event->mimeData(), index, kind, extra);
+    event->accept();
+    if (!decoded || kind != QLatin1String("input")) {
+        event->setDropAction(Qt::IgnoreAction);
+        return false;
+    }
+    clip = extra.toInt();
+    return true;
+}
+
+void UICanvasItemBase::setSizeOnly(int width, int height)
+{
+    prepareGeometryChange();
+    m_size = QSize(width, height);
+}
+
+void UICanvasItemBase::applyRoundedSizeOnly(bool rounded)
+{
+    setItemResizeable(true);
+    setItemResizeRatio(rounded, 1.0);
+    if (rounded) {
+        prepareGeometryChange();
+        m_size.setHeight(m_size.width());
+    }
 }
 
 void UICanvasItemBase::markResourceLimitedScreens(QGraphicsScene *scene, int threshold, bool countBackground)

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QPixmap>
 #include <QSize>
+#include <QStringList>
 #include <QVariant>
 
 class NDNodeBase;
@@ -117,6 +118,31 @@ protected:
     // Connects the attribute so that a value off the 64 grid is written again
     // rounded toward zero, with the cmd flag of the change.
     static void keepOn64Grid(NDIntAttribute *attribute);
+
+    // Dashed green lines (width `penWidth`) along the edges of this item that
+    // lie exactly on an edge of one of `others`, drawn while it is dragged.
+    void drawAlignmentGuides(QPainter *painter, const QList<UICanvasItemBase *> &others, qreal penWidth);
+    // Snapping while dragged: the item's scene rectangle moved to where the
+    // pointer takes it; a candidate edge difference replaces the running one
+    // when that is 0 or the candidate is closer; the target moved by the
+    // closer difference of each axis within `threshold`, placed and repainted.
+    QRectF dragTarget(const QPointF &scenePos) const;
+    static void takeCloser(qreal &running, qreal candidate);
+    void placeSnapped(QRectF target, qreal dl, qreal dt, qreal dr, qreal db, qreal threshold);
+    // Drag enter: a payload of one of `kinds` is accepted and shows the drag
+    // hover; anything else goes to the graphics item's default handler.
+    void acceptSourceDrag(QGraphicsSceneDragDropEvent *event, const QStringList &kinds);
+    void endDragHover();
+    // Drop of the items that take inputs only: ends the drag hover; true, with
+    // the event accepted, for an "input" payload (its index and clip); any
+    // other payload of the model type is accepted with the ignore action.
+    bool takeInputDrop(QGraphicsSceneDragDropEvent *event, int &index, int &clip);
+    // The size alone, announced as a geometry change: the width and height
+    // attributes are not written and nothing is repainted.
+    void setSizeOnly(int width, int height);
+    // The rounded switch of the screen items: resizable, ratio 1:1 kept while
+    // rounded, and a rounded item squared at once (size only).
+    void applyRoundedSizeOnly(bool rounded);
 
     NDIntAttribute *m_xAttribute = nullptr;
     NDIntAttribute *m_yAttribute = nullptr;

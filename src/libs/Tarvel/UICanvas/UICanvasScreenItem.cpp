@@ -6,7 +6,6 @@
 
 #include "DeviceConfigManage.h"
 #include "NDBoolAttribute.h"
-#include "NDColorAttribute.h"
 #include "NDIntAttribute.h"
 #include "NDNodeBase.h"
 
@@ -17,20 +16,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-template<typename Attribute>
-Attribute *makeAttribute(QObject *owner, const QString &name, const QString &displayName, const QVariant &value)
-{
-    auto *attribute = new Attribute;
-    attribute->setParent(owner);
-    attribute->setName(name);
-    attribute->setDisplayName(displayName);
-    attribute->setValue(value);
-    return attribute;
-}
-
 QList<UICanvasItemBase *> otherScreens(const UICanvasItemBase *self)
 {
     QList<UICanvasItemBase *> screens;
@@ -45,12 +32,6 @@ QList<UICanvasItemBase *> otherScreens(const UICanvasItemBase *self)
     }
     return screens;
 }
-
-void takeCloser(qreal &running, qreal candidate)
-{
-    if (running == 0 || std::abs(candidate) < std::abs(running))
-        running = candidate;
-}
 } // namespace
 
 UICanvasScreenItem::UICanvasScreenItem(QGraphicsItem *parent)
@@ -59,23 +40,13 @@ UICanvasScreenItem::UICanvasScreenItem(QGraphicsItem *parent)
     setAcceptDrops(true);
     setAcceptedMouseButtons(Qt::LeftButton);
 
-    m_roundedAttribute = makeAttribute<NDBoolAttribute>(this, QStringLiteral("bRounded"), tr("Is Rounded: "), false);
-    m_fillColorEnableAttribute =
-        makeAttribute<NDBoolAttribute>(this, QStringLiteral("bFillColor"), tr("Is Fill Color: "), false);
-    m_fillColorAttribute =
-        makeAttribute<NDColorAttribute>(this, QStringLiteral("fillColor"), tr("Fill Color: "), QColor(43, 43, 48, 204));
-    m_fillColorAttribute->setEnable(false);
-    m_outlineAttribute = makeAttribute<NDBoolAttribute>(this, QStringLiteral("bOutline"), tr("Show OutLine: "), true);
-    m_outlineWidthAttribute =
-        makeAttribute<NDIntAttribute>(this, QStringLiteral("outlineWidth"), tr("OutLine Width: "), 2);
-    m_outlineWidthAttribute->setValueRange(1, 20);
-    m_outlineColorAttribute = makeAttribute<NDColorAttribute>(this, QStringLiteral("outlineColor"),
-                                                              tr("OutLine Color: "), QColor(255, 255, 255, 255));
-    for (NDAttributeBase *attribute : std::initializer_list<NDAttributeBase *>{
-             m_fillColorEnableAttribute, m_fillColorAttribute, m_outlineAttribute, m_outlineWidthAttribute,
-             m_outlineColorAttribute})
+    m_shape.create(this,
+                   {tr("Is Rounded: "), tr("Is Fill Color: "), tr("Fill Color: "), tr("Show OutLine: "),
+                    tr("OutLine Width: "), tr("OutLine Color: ")},
+                   QColor(43, 43, 48, 204), 2, QColor(255, 255, 255, 255));
+    for (NDAttributeBase *attribute : m_shape.repaintAttributes())
         connect(attribute, &NDAttributeBase::valueChanged, this, &UICanvasScreenItem::onValueChanged);
-    connect(m_roundedAttribute, &NDAttributeBase::valueChanged, this, &UICanvasScreenItem::onRoundValueChanged);
+    connect(m_shape.m_roundedAttribute, &NDAttributeBase::valueChanged, this, &UICanvasScreenItem::onRoundValueChanged);
 
     keepOn64Grid(m_xAttribute);
     keepOn64Grid(m_widthAttribute);
@@ -202,8 +173,7 @@ QString UICanvasScreenItem::text() const
 
 void UICanvasScreenItem::setSize(int width, int height)
 {
-    prepareGeometryChange();
-    m_size = QSize(width, height);
+    setSizeOnly(width, height);
 }
 
 void UICanvasScreenItem::onValueChanged()
@@ -213,13 +183,7 @@ void UICanvasScreenItem::onValueChanged()
 
 void UICanvasScreenItem::onRoundValueChanged(const QVariant &value)
 {
-    const bool rounded = value.toBool();
-    setItemResizeable(true);
-    setItemResizeRatio(rounded, 1.0);
-    if (rounded) {
-        prepareGeometryChange();
-        m_size.setHeight(m_size.width());
-    }
+    applyRoundedSizeOnly(value.toBool());
 }
 
 void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -235,17 +199,7 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
     if (!m_customPaint)
         return;
 
-    QPen pen(Qt::NoPen);
-    if (m_outlineAttribute->getValue().toBool()) {
-        pen = QPen(m_outlineColorAttribute->getValue().value<QColor>());
-        pen.setWidthF(m_outlineWidthAttribute->getValue().toInt() * f);
-        pen.setStyle(Qt::SolidLine);
-    }
-    painter->setPen(pen);
-    if (m_fillColorEnableAttribute->getValue().toBool())
-        painter->setBrush(QBrush(m_fillColorAttribute->getValue().value<QColor>(), Qt::SolidPattern));
-    else
-        painter->setBrush(Qt::NoBrush);
+    const QPen pen = m_shape.applyTo(painter, f);
     painter->drawRect(rect);
 
     QPen gridPen = pen.style() == Qt::NoPen ? QPen(QColor(98, 95, 94, 255), f) : pen;
@@ -292,7 +246,7 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
 
     if (isSelected() && !m_matrix) {
         if (m_itemOperator == OperatorMove)
-            drawAlignmentGuides(painter, f);
+            drawAlignmentGuides(painter, otherScreens(this), m_shape.outlineWidth() * f);
         drawAxisMarks(painter, f);
     }
 }
@@ -324,49 +278,6 @@ void UICanvasScreenItem::drawAxisMarks(QPainter *painter, qreal f)
     painter->drawPolygon(left, 4);
 }
 
-void UICanvasScreenItem::drawAlignmentGuides(QPainter *painter, qreal f)
-{
-    const QRectF R(0, 0, m_size.width(), m_size.height());
-    QVector<QPointF> leftList{R.topLeft(), R.bottomLeft()};
-    QVector<QPointF> topList{R.topLeft(), R.topRight()};
-    QVector<QPointF> rightList{R.topRight(), R.bottomRight()};
-    QVector<QPointF> bottomList{R.bottomLeft(), R.bottomRight()};
-    const QList<UICanvasItemBase *> screens = otherScreens(this);
-    for (UICanvasItemBase *other : screens) {
-        const QRectF O = mapRectFromScene(other->sceneBoundingRect());
-        if (R.left() == O.left())
-            leftList << O.topLeft() << O.bottomLeft();
-        else if (R.left() == O.right())
-            leftList << O.topRight() << O.bottomRight();
-        if (R.top() == O.top())
-            topList << O.topLeft() << O.topRight();
-        else if (R.top() == O.bottom())
-            topList << O.bottomLeft() << O.bottomRight();
-        if (R.right() == O.right())
-            rightList << O.topRight() << O.bottomRight();
-        else if (R.right() == O.left())
-            rightList << O.topLeft() << O.bottomLeft();
-        if (R.bottom() == O.bottom())
-            bottomList << O.bottomLeft() << O.bottomRight();
-        else if (R.bottom() == O.top())
-            bottomList << O.topLeft() << O.topRight();
-    }
-    auto byY = [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); };
-    auto byX = [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); };
-    std::sort(leftList.begin(), leftList.end(), byY);
-    std::sort(rightList.begin(), rightList.end(), byY);
-    std::sort(topList.begin(), topList.end(), byX);
-    std::sort(bottomList.begin(), bottomList.end(), byX);
-    QPen pen(Qt::green);
-    pen.setWidthF(m_outlineWidthAttribute->getValue().toInt() * f);
-    pen.setStyle(Qt::DashLine);
-    painter->setPen(pen);
-    for (const QVector<QPointF> *list : {&leftList, &topList, &rightList, &bottomList}) {
-        if (list->size() > 2)
-            painter->drawLine(list->first(), list->last());
-    }
-}
-
 bool UICanvasScreenItem::mousePressOperator(const QPointF &, const QPointF &)
 {
     UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
@@ -384,8 +295,7 @@ bool UICanvasScreenItem::mousePressOperator(const QPointF &, const QPointF &)
 void UICanvasScreenItem::mouseMoveMoveOperator(const QPointF &scenePos, const QPointF &)
 {
     setCursor(Qt::ClosedHandCursor);
-    QRectF Q = sceneBoundingRect();
-    Q.moveTopLeft(m_pressItemPos + (scenePos - m_pressScenePos));
+    const QRectF Q = dragTarget(scenePos);
     const qreal t = m_handleSize / viewScale();
     qreal dl = 0, dt = 0, dr = 0, db = 0;
     const QList<UICanvasItemBase *> screens = otherScreens(this);
@@ -400,16 +310,7 @@ void UICanvasScreenItem::mouseMoveMoveOperator(const QPointF &scenePos, const QP
         takeCloser(db, Q.bottom() - O.bottom());
         takeCloser(db, Q.bottom() - O.top());
     }
-    if (0 < std::abs(dl) && std::abs(dl) <= std::abs(dr) && std::abs(dl) <= t)
-        Q.moveLeft(Q.left() - dl);
-    else if (0 < std::abs(dr) && std::abs(dr) <= std::abs(dl) && std::abs(dr) <= t)
-        Q.moveRight(Q.right() - dr);
-    if (0 < std::abs(dt) && std::abs(dt) <= std::abs(db) && std::abs(dt) <= t)
-        Q.moveTop(Q.top() - dt);
-    else if (0 < std::abs(db) && std::abs(db) <= std::abs(dt) && std::abs(db) <= t)
-        Q.moveBottom(Q.bottom() - db);
-    setPos(Q.topLeft());
-    update();
+    placeSnapped(Q, dl, dt, dr, db, t);
 }
 
 void UICanvasScreenItem::mouseMoveResizeOperator(const QPointF &scenePos, const QPointF &pos)
@@ -429,30 +330,18 @@ void UICanvasScreenItem::mouseReleaseResizeOperator(const QPointF &scenePos, con
 
 void UICanvasScreenItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {
-    if (m_customPaint) {
-        int index = -1;
-        QString kind;
-        QVariant extra;
-        if (UICanvasDropPayload::decodeSource(event->mimeData(), index, kind, extra)
-            && (kind == QLatin1String("input") || kind == QLatin1String("output") || kind == QLatin1String("ipc"))) {
-            event->accept();
-            m_dragHover = true;
-            update();
-            return;
-        }
-    }
-    event->ignore();
-    QGraphicsItem::dragEnterEvent(event);
+    // Without its own painting the screen leaves every drag to the default.
+    acceptSourceDrag(event, m_customPaint ? QStringList{QStringLiteral("input"), QStringLiteral("output"),
+                                                        QStringLiteral("ipc")}
+                                          : QStringList());
 }
 
 void UICanvasScreenItem::dragLeaveEvent(QGraphicsSceneDragDropEvent *event)
 {
-    if (m_customPaint) {
-        m_dragHover = false;
-        update();
-        return;
-    }
-    QGraphicsItem::dragLeaveEvent(event);
+    if (m_customPaint)
+        endDragHover();
+    else
+        QGraphicsItem::dragLeaveEvent(event);
 }
 
 void UICanvasScreenItem::dropEvent(QGraphicsSceneDragDropEvent *event)

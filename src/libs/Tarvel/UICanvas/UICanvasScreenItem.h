@@ -1,15 +1,12 @@
 #pragma once
 
 #include "UICanvasItemBase.h"
+#include "UICanvasShapeAttributes.h"
 
 #include "NetSdkRecords.h"
 
 #include <QPixmap>
 #include <QString>
-
-class NDBoolAttribute;
-class NDColorAttribute;
-class NDIntAttribute;
 
 // One physical screen of a large screen: outline, cell grid, number, port
 // label (or, in matrix mode, one output per cell), background picture and the
@@ -72,7 +69,6 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
-    void drawAlignmentGuides(QPainter *painter, qreal f);
     void drawAxisMarks(QPainter *painter, qreal f);
 
     NET_SDK::_SCREEN_MAP_INFO m_screenMapInfo;
@@ -84,10 +80,5 @@ private:
     int m_columnCount = 1;
     bool m_matrix = false;
     bool m_customPaint = true;
-    NDBoolAttribute *m_roundedAttribute = nullptr;
-    NDBoolAttribute *m_fillColorEnableAttribute = nullptr;
-    NDColorAttribute *m_fillColorAttribute = nullptr;
-    NDBoolAttribute *m_outlineAttribute = nullptr;
-    NDIntAttribute *m_outlineWidthAttribute = nullptr;
-    NDColorAttribute *m_outlineColorAttribute = nullptr;
+    UICanvasShapeAttributes m_shape;
 };

@@ -1,5 +1,7 @@
 #include "UICanvasTextItem.h"
 
+#include "UICanvasAttributeFactory.h"
+
 #include "NDBoolAttribute.h"
 #include "NDColorAttribute.h"
 #include "NDIntAttribute.h"
@@ -11,17 +13,6 @@
 #include <QPainterPath>
 
 namespace {
-template<typename Attribute>
-Attribute *makeAttribute(QObject *owner, const QString &name, const QString &displayName, const QVariant &value)
-{
-    auto *attribute = new Attribute;
-    attribute->setParent(owner);
-    attribute->setName(name);
-    attribute->setDisplayName(displayName);
-    attribute->setValue(value);
-    return attribute;
-}
-
 QPainterPath textPath(const QFont &font, const QString &text, const QPointF &origin)
 {
     QPainterPath path;
@@ -38,19 +29,21 @@ UICanvasTextItem::UICanvasTextItem(QGraphicsItem *parent)
     m_font.setPointSize(25);
     setItemResizeable(false);
 
-    m_textAttribute = makeAttribute<NDStringAttribute>(this, QStringLiteral("text"), tr("Text: "), m_currentText);
+    m_textAttribute =
+        UICanvasAttributeFactory::make<NDStringAttribute>(this, QStringLiteral("text"), tr("Text: "), m_currentText);
     m_textAttribute->setShowButton(false);
-    m_fontSizeAttribute =
-        makeAttribute<NDIntAttribute>(this, QStringLiteral("fontSize"), tr("Font Size: "), m_font.pointSize());
+    m_fontSizeAttribute = UICanvasAttributeFactory::make<NDIntAttribute>(
+            this, QStringLiteral("fontSize"), tr("Font Size: "), m_font.pointSize());
     m_fontSizeAttribute->setValueRange(1, 255);
-    m_penSizeAttribute = makeAttribute<NDIntAttribute>(this, QStringLiteral("penSize"), tr("Pen Size: "), 1);
+    m_penSizeAttribute =
+        UICanvasAttributeFactory::make<NDIntAttribute>(this, QStringLiteral("penSize"), tr("Pen Size: "), 1);
     m_penSizeAttribute->setValueRange(1, 10);
-    m_textColorAttribute =
-        makeAttribute<NDColorAttribute>(this, QStringLiteral("textColor"), tr("Text Color: "), QColor(255, 255, 255, 255));
-    m_fillEnableAttribute =
-        makeAttribute<NDBoolAttribute>(this, QStringLiteral("bFillColorOutline"), tr("Is Fill Color: "), true);
-    m_fillColorAttribute =
-        makeAttribute<NDColorAttribute>(this, QStringLiteral("fillColor"), tr("Fill Color: "), QColor(0, 0, 255, 255));
+    m_textColorAttribute = UICanvasAttributeFactory::make<NDColorAttribute>(
+            this, QStringLiteral("textColor"), tr("Text Color: "), QColor(255, 255, 255, 255));
+    m_fillEnableAttribute = UICanvasAttributeFactory::make<NDBoolAttribute>(
+            this, QStringLiteral("bFillColorOutline"), tr("Is Fill Color: "), true);
+    m_fillColorAttribute = UICanvasAttributeFactory::make<NDColorAttribute>(
+            this, QStringLiteral("fillColor"), tr("Fill Color: "), QColor(0, 0, 255, 255));
 
     for (NDAttributeBase *attribute : std::initializer_list<NDAttributeBase *>{
              m_penSizeAttribute, m_textColorAttribute, m_fillEnableAttribute, m_fillColorAttribute})

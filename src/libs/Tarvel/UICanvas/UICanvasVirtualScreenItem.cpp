@@ -1,31 +1,12 @@
 #include "UICanvasVirtualScreenItem.h"
 
-#include "UICanvasDropPayload.h"
 #include "UICanvasItemManager.h"
 
 #include "NDBoolAttribute.h"
-#include "NDColorAttribute.h"
-#include "NDIntAttribute.h"
 
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QMimeData>
 #include <QPainter>
-
-#include <algorithm>
-
-namespace {
-template<typename Attribute>
-Attribute *makeAttribute(QObject *owner, const QString &name, const QString &displayName, const QVariant &value)
-{
-    auto *attribute = new Attribute;
-    attribute->setParent(owner);
-    attribute->setName(name);
-    attribute->setDisplayName(displayName);
-    attribute->setValue(value);
-    return attribute;
-}
-} // namespace
 
 UICanvasVirtualScreenItem::UICanvasVirtualScreenItem(QGraphicsItem *parent)
     : UICanvasItemBase(parent)
@@ -33,23 +14,14 @@ UICanvasVirtualScreenItem::UICanvasVirtualScreenItem(QGraphicsItem *parent)
     setAcceptDrops(true);
     setAcceptedMouseButtons(Qt::LeftButton);
 
-    m_roundedAttribute = makeAttribute<NDBoolAttribute>(this, QStringLiteral("bRounded"), tr("Is Rounded: "), false);
-    m_fillColorEnableAttribute =
-        makeAttribute<NDBoolAttribute>(this, QStringLiteral("bFillColor"), tr("Is Fill Color: "), false);
-    m_fillColorAttribute =
-        makeAttribute<NDColorAttribute>(this, QStringLiteral("fillColor"), tr("Fill Color: "), QColor(43, 43, 48, 204));
-    m_fillColorAttribute->setEnable(false);
-    m_outlineAttribute = makeAttribute<NDBoolAttribute>(this, QStringLiteral("bOutline"), tr("Show OutLine: "), true);
-    m_outlineWidthAttribute =
-        makeAttribute<NDIntAttribute>(this, QStringLiteral("outlineWidth"), tr("OutLine Width: "), 2);
-    m_outlineWidthAttribute->setValueRange(1, 20);
-    m_outlineColorAttribute = makeAttribute<NDColorAttribute>(this, QStringLiteral("outlineColor"),
-                                                              tr("OutLine Color: "), QColor(255, 255, 255, 255));
-    for (NDAttributeBase *attribute : std::initializer_list<NDAttributeBase *>{
-             m_fillColorEnableAttribute, m_fillColorAttribute, m_outlineAttribute, m_outlineWidthAttribute,
-             m_outlineColorAttribute})
+    m_shape.create(this,
+                   {tr("Is Rounded: "), tr("Is Fill Color: "), tr("Fill Color: "), tr("Show OutLine: "),
+                    tr("OutLine Width: "), tr("OutLine Color: ")},
+                   QColor(43, 43, 48, 204), 2, QColor(255, 255, 255, 255));
+    for (NDAttributeBase *attribute : m_shape.repaintAttributes())
         connect(attribute, &NDAttributeBase::valueChanged, this, &UICanvasVirtualScreenItem::onValueChanged);
-    connect(m_roundedAttribute, &NDAttributeBase::valueChanged, this, &UICanvasVirtualScreenItem::onRoundValueChanged);
+    connect(m_shape.m_roundedAttribute, &NDAttributeBase::valueChanged, this,
+            &UICanvasVirtualScreenItem::onRoundValueChanged);
 
     keepOn64Grid(m_xAttribute);
     keepOn64Grid(m_widthAttribute);
@@ -89,8 +61,7 @@ bool UICanvasVirtualScreenItem::isTextVisible() const
 
 void UICanvasVirtualScreenItem::setSize(int width, int height)
 {
-    prepareGeometryChange();
-    m_size = QSize(width, height);
+    setSizeOnly(width, height);
 }
 
 void UICanvasVirtualScreenItem::onValueChanged()
@@ -100,30 +71,14 @@ void UICanvasVirtualScreenItem::onValueChanged()
 
 void UICanvasVirtualScreenItem::onRoundValueChanged(const QVariant &value)
 {
-    const bool rounded = value.toBool();
-    setItemResizeable(true);
-    setItemResizeRatio(rounded, 1.0);
-    if (rounded) {
-        prepareGeometryChange();
-        m_size.setHeight(m_size.width());
-    }
+    applyRoundedSizeOnly(value.toBool());
 }
 
 void UICanvasVirtualScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QRectF rect(0, 0, m_size.width(), m_size.height());
     const qreal s = painterScale(painter);
-    QPen pen(Qt::NoPen);
-    if (m_outlineAttribute->getValue().toBool()) {
-        pen = QPen(m_outlineColorAttribute->getValue().value<QColor>());
-        pen.setWidthF(m_outlineWidthAttribute->getValue().toInt() / s);
-        pen.setStyle(Qt::SolidLine);
-    }
-    painter->setPen(pen);
-    if (m_fillColorEnableAttribute->getValue().toBool())
-        painter->setBrush(QBrush(m_fillColorAttribute->getValue().value<QColor>(), Qt::SolidPattern));
-    else
-        painter->setBrush(Qt::NoBrush);
+    const QPen pen = m_shape.applyTo(painter, 1.0 / s);
     painter->drawRect(rect);
 
     if (!m_textVisible)
@@ -164,43 +119,22 @@ void UICanvasVirtualScreenItem::mouseReleaseResizeOperator(const QPointF &sceneP
 
 void UICanvasVirtualScreenItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {
-    int index = -1;
-    QString kind;
-    QVariant extra;
-    if (UICanvasDropPayload::decodeSource(event->mimeData(), index, kind, extra)
-        && (kind == QLatin1String("input") || kind == QLatin1String("output") || kind == QLatin1String("ipc"))) {
-        event->accept();
-        m_dragHover = true;
-        update();
-        return;
-    }
-    event->ignore();
-    QGraphicsItem::dragEnterEvent(event);
+    acceptSourceDrag(event, {QStringLiteral("input"), QStringLiteral("output"), QStringLiteral("ipc")});
 }
 
 void UICanvasVirtualScreenItem::dragLeaveEvent(QGraphicsSceneDragDropEvent *)
 {
-    m_dragHover = false;
-    update();
+    endDragHover();
 }
 
 void UICanvasVirtualScreenItem::dropEvent(QGraphicsSceneDragDropEvent *event)
 {
-    m_dragHover = false;
-    update();
-    if (!event->mimeData() || !event->mimeData()->hasFormat(UICanvasDropPayload::mimeType()))
-        return;
     int index = -1;
-    QString kind;
-    QVariant extra;
-    const bool decoded = UICanvasDropPayload::decodeSource(event->mimeData(), index, kind, extra);
-    event->accept();
-    if (!decoded || kind != QLatin1String("input")) {
-        event->setDropAction(Qt::IgnoreAction);
+    int clip = -1;
+    if (!takeInputDrop(event, index, clip))
         return;
-    }
     if (UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager())
-        emit manager->droppedVirtualScreen(this, index, extra.toInt());
+        emit manager->droppedVirtualScreen(this, index, clip);
 }
 
 void UICanvasVirtualScreenItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *)

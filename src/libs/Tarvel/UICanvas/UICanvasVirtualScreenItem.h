@@ -1,10 +1,7 @@
 #pragma once
 
 #include "UICanvasItemBase.h"
-
-class NDBoolAttribute;
-class NDColorAttribute;
-class NDIntAttribute;
+#include "UICanvasShapeAttributes.h"
 
 // One cell of a split layout, numbered from 1; takes input drops.
 class TARVEL_EXPORT UICanvasVirtualScreenItem : public UICanvasItemBase
@@ -47,10 +44,5 @@ protected:
 private:
     int m_index = -1;
     bool m_textVisible = true;
-    NDBoolAttribute *m_roundedAttribute = nullptr;
-    NDBoolAttribute *m_fillColorEnableAttribute = nullptr;
-    NDColorAttribute *m_fillColorAttribute = nullptr;
-    NDBoolAttribute *m_outlineAttribute = nullptr;
-    NDIntAttribute *m_outlineWidthAttribute = nullptr;
-    NDColorAttribute *m_outlineColorAttribute = nullptr;
+    UICanvasShapeAttributes m_shape;
 };

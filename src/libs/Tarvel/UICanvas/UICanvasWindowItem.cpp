@@ -1,6 +1,5 @@
 #include "UICanvasWindowItem.h"
 
-#include "UICanvasDropPayload.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
@@ -18,21 +17,11 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-void takeCloser(qreal &running, qreal candidate)
-{
-    if (running == 0 || std::abs(candidate) < std::abs(running))
-        running = candidate;
-}
-} // namespace
 
 UICanvasWindowItem::UICanvasWindowItem(QGraphicsItem *parent)
     : UICanvasItemBase(parent)
@@ -265,7 +254,7 @@ void UICanvasWindowItem::customPaint(QPainter *painter, const QStyleOptionGraphi
     }
 
     if (isSelected() && !m_matrix && m_itemOperator == OperatorMove)
-        drawAlignmentGuides(painter, f);
+        drawAlignmentGuides(painter, snapCandidates(), f);
 }
 
 QList<UICanvasItemBase *> UICanvasWindowItem::snapCandidates() const
@@ -293,49 +282,6 @@ QList<UICanvasItemBase *> UICanvasWindowItem::snapCandidates() const
     return candidates;
 }
 
-void UICanvasWindowItem::drawAlignmentGuides(QPainter *painter, qreal f)
-{
-    const QRectF R(0, 0, m_size.width(), m_size.height());
-    QVector<QPointF> leftList{R.topLeft(), R.bottomLeft()};
-    QVector<QPointF> topList{R.topLeft(), R.topRight()};
-    QVector<QPointF> rightList{R.topRight(), R.bottomRight()};
-    QVector<QPointF> bottomList{R.bottomLeft(), R.bottomRight()};
-    const QList<UICanvasItemBase *> candidates = snapCandidates();
-    for (UICanvasItemBase *other : candidates) {
-        const QRectF O = mapRectFromScene(other->sceneBoundingRect());
-        if (R.left() == O.left())
-            leftList << O.topLeft() << O.bottomLeft();
-        else if (R.left() == O.right())
-            leftList << O.topRight() << O.bottomRight();
-        if (R.top() == O.top())
-            topList << O.topLeft() << O.topRight();
-        else if (R.top() == O.bottom())
-            topList << O.bottomLeft() << O.bottomRight();
-        if (R.right() == O.right())
-            rightList << O.topRight() << O.bottomRight();
-        else if (R.right() == O.left())
-            rightList << O.topLeft() << O.bottomLeft();
-        if (R.bottom() == O.bottom())
-            bottomList << O.bottomLeft() << O.bottomRight();
-        else if (R.bottom() == O.top())
-            bottomList << O.topLeft() << O.topRight();
-    }
-    auto byY = [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); };
-    auto byX = [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); };
-    std::sort(leftList.begin(), leftList.end(), byY);
-    std::sort(rightList.begin(), rightList.end(), byY);
-    std::sort(topList.begin(), topList.end(), byX);
-    std::sort(bottomList.begin(), bottomList.end(), byX);
-    QPen pen(Qt::green);
-    pen.setWidthF(f);
-    pen.setStyle(Qt::DashLine);
-    painter->setPen(pen);
-    for (const QVector<QPointF> *list : {&leftList, &topList, &rightList, &bottomList}) {
-        if (list->size() > 2)
-            painter->drawLine(list->first(), list->last());
-    }
-}
-
 bool UICanvasWindowItem::mousePressOperator(const QPointF &, const QPointF &pos)
 {
     if (!m_matrix && !isSelected())
@@ -360,8 +306,7 @@ bool UICanvasWindowItem::mousePressOperator(const QPointF &, const QPointF &pos)
 void UICanvasWindowItem::mouseMoveMoveOperator(const QPointF &scenePos, const QPointF &)
 {
     setCursor(Qt::ClosedHandCursor);
-    QRectF Q = sceneBoundingRect();
-    Q.moveTopLeft(m_pressItemPos + (scenePos - m_pressScenePos));
+    const QRectF Q = dragTarget(scenePos);
     const qreal t = m_handleSize / viewScale();
 
     QVector<qreal> xs;
@@ -403,16 +348,7 @@ void UICanvasWindowItem::mouseMoveMoveOperator(const QPointF &scenePos, const QP
             takeCloser(db, Q.bottom() - ys.at(i));
         }
     }
-    if (0 < std::abs(dl) && std::abs(dl) <= std::abs(dr) && std::abs(dl) <= t)
-        Q.moveLeft(Q.left() - dl);
-    else if (0 < std::abs(dr) && std::abs(dr) <= std::abs(dl) && std::abs(dr) <= t)
-        Q.moveRight(Q.right() - dr);
-    if (0 < std::abs(dt) && std::abs(dt) <= std::abs(db) && std::abs(dt) <= t)
-        Q.moveTop(Q.top() - dt);
-    else if (0 < std::abs(db) && std::abs(db) <= std::abs(dt) && std::abs(db) <= t)
-        Q.moveBottom(Q.bottom() - db);
-    setPos(Q.topLeft());
-    update();
+    placeSnapped(Q, dl, dt, dr, db, t);
 }
 
 void UICanvasWindowItem::mouseMoveResizeOperator(const QPointF &scenePos, const QPointF &pos)
@@ -509,42 +445,22 @@ void UICanvasWindowItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 
 void UICanvasWindowItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {
-    int index = -1;
-    QString kind;
-    QVariant extra;
-    if (UICanvasDropPayload::decodeSource(event->mimeData(), index, kind, extra) && kind == QLatin1String("input")) {
-        event->accept();
-        m_dragHover = true;
-        update();
-        return;
-    }
-    event->ignore();
-    QGraphicsItem::dragEnterEvent(event);
+    acceptSourceDrag(event, {QStringLiteral("input")});
 }
 
 void UICanvasWindowItem::dragLeaveEvent(QGraphicsSceneDragDropEvent *)
 {
-    m_dragHover = false;
-    update();
+    endDragHover();
 }
 
 void UICanvasWindowItem::dropEvent(QGraphicsSceneDragDropEvent *event)
 {
-    m_dragHover = false;
-    update();
-    if (!event->mimeData() || !event->mimeData()->hasFormat(UICanvasDropPayload::mimeType()))
-        return;
     int index = -1;
-    QString kind;
-    QVariant extra;
-    if (!UICanvasDropPayload::decodeSource(event->mimeData(), index, kind, extra) || kind != QLatin1String("input")) {
-        event->setDropAction(Qt::IgnoreAction);
-        event->accept();
+    int clip = -1;
+    if (!takeInputDrop(event, index, clip))
         return;
-    }
-    event->accept();
     if (UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager())
-        emit manager->droppedWindow(this, index, extra.toInt());
+        emit manager->droppedWindow(this, index, clip);
 }
 
 void UICanvasWindowItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

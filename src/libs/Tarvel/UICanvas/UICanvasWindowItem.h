@@ -69,7 +69,6 @@ protected:
 private:
     QList<UICanvasItemBase *> snapCandidates() const;
     bool matrixGate();
-    void drawAlignmentGuides(QPainter *painter, qreal f);
 
     NET_SDK::_WINDOW_INFO m_windowInfo;
     NET_SDK::_WINDOW_INFO m_windowInfoOld;
