@@ -1,4 +1,401 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
+<context>
+    <name>CommunicateSettingDialog</name>
+    <message>
+        <source>Communicate Setting</source>
+        <translation>Communicate Setting</translation>
+    </message>
+</context>
+<context>
+    <name>CommunicateSettingWidget</name>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>192.168.1.250</source>
+        <translation>192.168.1.250</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Adv</source>
+        <translation>Adv</translation>
+    </message>
+    <message>
+        <source>Device Search</source>
+        <translation>Device Search</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>IP      </source>
+        <translation>IP      </translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>Mask</translation>
+    </message>
+    <message>
+        <source>255.255.255.0</source>
+        <translation>255.255.255.0</translation>
+    </message>
+    <message>
+        <source>GateWay</source>
+        <translation>GateWay</translation>
+    </message>
+    <message>
+        <source>192.168.1.1</source>
+        <translation>192.168.1.1</translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+    <message>
+        <source>HH-HH-HH-HH-HH-HH</source>
+        <translation>HH-HH-HH-HH-HH-HH</translation>
+    </message>
+    <message>
+        <source>00-1A-2B-3C-4D-5E</source>
+        <translation>00-1A-2B-3C-4D-5E</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>The IP address is incorrect!</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>The subnet mask is incorrect!</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>The default gateway is incorrect!</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>The IP address and the default gateway are not in the same subnet!</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>Network settings changed successfully!</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>Failed to change the network settings!</translation>
+    </message>
+</context>
+<context>
+    <name>CustomColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Select Color</translation>
+    </message>
+</context>
+<context>
+    <name>CustomFontDialog</name>
+    <message>
+        <source>Select Font</source>
+        <translation>Select Font</translation>
+    </message>
+</context>
+<context>
+    <name>InputDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>InputWidget</name>
+    <message>
+        <source>输入内容不能为空！</source>
+        <translation>The input cannot be empty!</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>KR-ZOV</source>
+        <translation>Velmora</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>User Login</source>
+        <translation>User Login</translation>
+    </message>
+    <message>
+        <source>wexor</source>
+        <translation>wexor</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>Remember Password</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>User name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>请先设置通讯方式！</source>
+        <translation>Please set the communication mode first!</translation>
+    </message>
+    <message>
+        <source>打开串口失败！</source>
+        <translation>Failed to open the serial port!</translation>
+    </message>
+    <message>
+        <source>连接失败！</source>
+        <translation>Connection failed!</translation>
+    </message>
+    <message>
+        <source>用户登录失败！</source>
+        <translation>User login failed!</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>Failed to get data!</translation>
+    </message>
+    <message>
+        <source>初始化数据失败！</source>
+        <translation>Failed to initialize data!</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>KR-ZOV</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>Programming</source>
+        <translation>Programming</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>音频控制</source>
+        <translation>Audio Control</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>User Management</source>
+        <translation>User Management</translation>
+    </message>
+    <message>
+        <source>NetWork Settings</source>
+        <translation>NetWork Settings</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>检测到模式变化，软件即将重启！</source>
+        <translation>Mode change detected. The software will restart!</translation>
+    </message>
+    <message>
+        <source>检测到用户权限变化，软件即将重启！</source>
+        <translation>User permission change detected. The software will restart!</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <translation>Critical</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSwitchWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next Page</translation>
+    </message>
+</context>
+<context>
+    <name>SkinDialog</name>
+    <message>
+        <source>All page</source>
+        <translation>All page</translation>
+    </message>
+    <message>
+        <source>Window Style</source>
+        <translation>Window Style</translation>
+    </message>
+    <message>
+        <source>Classic Style</source>
+        <translation>Classic Style</translation>
+    </message>
+    <message>
+        <source>Merged Style</source>
+        <translation>Merged Style</translation>
+    </message>
+    <message>
+        <source>Dialog Style</source>
+        <translation>Dialog Style</translation>
+    </message>
+    <message>
+        <source>Theme:</source>
+        <translation>Theme:</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>Style:</translation>
+    </message>
+    <message>
+        <source>Change Skin Center</source>
+        <translation>Change Skin Center</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyDialog</name>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyWidget</name>
+    <message>
+        <source>设备已进入待机模式！</source>
+        <translation>The device has entered standby mode!</translation>
+    </message>
+    <message>
+        <source>唤醒</source>
+        <translation>Wake Up</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>设备唤醒失败！</source>
+        <translation>Failed to wake up the device!</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDialog</name>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Software Version</source>
+        <translation>Software Version</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,401 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>CommunicateSettingDialog</name>
+    <message>
+        <source>Communicate Setting</source>
+        <translation>通讯设置</translation>
+    </message>
+</context>
+<context>
+    <name>CommunicateSettingWidget</name>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>192.168.1.250</source>
+        <translation>192.168.1.250</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Adv</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Device Search</source>
+        <translation>设备搜索</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>IP      </source>
+        <translation>IP      </translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>255.255.255.0</source>
+        <translation>255.255.255.0</translation>
+    </message>
+    <message>
+        <source>GateWay</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>192.168.1.1</source>
+        <translation>192.168.1.1</translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+    <message>
+        <source>HH-HH-HH-HH-HH-HH</source>
+        <translation>HH-HH-HH-HH-HH-HH</translation>
+    </message>
+    <message>
+        <source>00-1A-2B-3C-4D-5E</source>
+        <translation>00-1A-2B-3C-4D-5E</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>IP地址不正确！</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>子网掩码不正确！</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>默认网关不正确！</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>IP地址和默认网关网段不同！</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>修改网络成功！</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>修改网络失败！</translation>
+    </message>
+</context>
+<context>
+    <name>CustomColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>选择颜色</translation>
+    </message>
+</context>
+<context>
+    <name>CustomFontDialog</name>
+    <message>
+        <source>Select Font</source>
+        <translation>选择字体</translation>
+    </message>
+</context>
+<context>
+    <name>InputDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>InputWidget</name>
+    <message>
+        <source>输入内容不能为空！</source>
+        <translation>输入内容不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>KR-ZOV</source>
+        <translation>Velmora</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>User Login</source>
+        <translation>用户登录</translation>
+    </message>
+    <message>
+        <source>wexor</source>
+        <translation>wexor</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <source>请先设置通讯方式！</source>
+        <translation>请先设置通讯方式！</translation>
+    </message>
+    <message>
+        <source>打开串口失败！</source>
+        <translation>打开串口失败！</translation>
+    </message>
+    <message>
+        <source>连接失败！</source>
+        <translation>连接失败！</translation>
+    </message>
+    <message>
+        <source>用户登录失败！</source>
+        <translation>用户登录失败！</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>获取数据失败！</translation>
+    </message>
+    <message>
+        <source>初始化数据失败！</source>
+        <translation>初始化数据失败！</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>KR-ZOV</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>视频切换</translation>
+    </message>
+    <message>
+        <source>Programming</source>
+        <translation>大屏编辑</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>大屏配置</translation>
+    </message>
+    <message>
+        <source>音频控制</source>
+        <translation>音频控制</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>User Management</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <source>NetWork Settings</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>检测到模式变化，软件即将重启！</source>
+        <translation>检测到模式变化，软件即将重启！</translation>
+    </message>
+    <message>
+        <source>检测到用户权限变化，软件即将重启！</source>
+        <translation>检测到用户权限变化，软件即将重启！</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSwitchWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一页</translation>
+    </message>
+</context>
+<context>
+    <name>SkinDialog</name>
+    <message>
+        <source>All page</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Window Style</source>
+        <translation>窗口风格</translation>
+    </message>
+    <message>
+        <source>Classic Style</source>
+        <translation>经典风格</translation>
+    </message>
+    <message>
+        <source>Merged Style</source>
+        <translation>融合风格</translation>
+    </message>
+    <message>
+        <source>Dialog Style</source>
+        <translation>对话框风格</translation>
+    </message>
+    <message>
+        <source>Theme:</source>
+        <translation>主题：</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>风格：</translation>
+    </message>
+    <message>
+        <source>Change Skin Center</source>
+        <translation>换肤中心</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyDialog</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyWidget</name>
+    <message>
+        <source>设备已进入待机模式！</source>
+        <translation>设备已进入待机模式！</translation>
+    </message>
+    <message>
+        <source>唤醒</source>
+        <translation>唤醒</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>设备唤醒失败！</source>
+        <translation>设备唤醒失败！</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDialog</name>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>节点</translation>
+    </message>
+    <message>
+        <source>Software Version</source>
+        <translation>软件版本</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,401 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_HK">
+<context>
+    <name>CommunicateSettingDialog</name>
+    <message>
+        <source>Communicate Setting</source>
+        <translation>通訊設置</translation>
+    </message>
+</context>
+<context>
+    <name>CommunicateSettingWidget</name>
+    <message>
+        <source>Setting</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>192.168.1.250</source>
+        <translation>192.168.1.250</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Adv</source>
+        <translation>高級</translation>
+    </message>
+    <message>
+        <source>Device Search</source>
+        <translation>設備搜索</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>序列號</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>IP      </source>
+        <translation>IP      </translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>子網掩碼</translation>
+    </message>
+    <message>
+        <source>255.255.255.0</source>
+        <translation>255.255.255.0</translation>
+    </message>
+    <message>
+        <source>GateWay</source>
+        <translation>網關</translation>
+    </message>
+    <message>
+        <source>192.168.1.1</source>
+        <translation>192.168.1.1</translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+    <message>
+        <source>HH-HH-HH-HH-HH-HH</source>
+        <translation>HH-HH-HH-HH-HH-HH</translation>
+    </message>
+    <message>
+        <source>00-1A-2B-3C-4D-5E</source>
+        <translation>00-1A-2B-3C-4D-5E</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>IP地址不正確！</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>子網掩碼不正確！</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>默認網關不正確！</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>IP地址和默認網關網段不同！</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>修改網絡成功！</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>修改網絡失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>CustomColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>選擇顏色</translation>
+    </message>
+</context>
+<context>
+    <name>CustomFontDialog</name>
+    <message>
+        <source>Select Font</source>
+        <translation>選擇字體</translation>
+    </message>
+</context>
+<context>
+    <name>InputDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>InputWidget</name>
+    <message>
+        <source>输入内容不能为空！</source>
+        <translation>輸入內容不能為空！</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>KR-ZOV</source>
+        <translation>Velmora</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>User Login</source>
+        <translation>用户登錄</translation>
+    </message>
+    <message>
+        <source>wexor</source>
+        <translation>wexor</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>記住密碼</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>用户名不能為空！</translation>
+    </message>
+    <message>
+        <source>请先设置通讯方式！</source>
+        <translation>請先設置通訊方式！</translation>
+    </message>
+    <message>
+        <source>打开串口失败！</source>
+        <translation>打開串口失敗！</translation>
+    </message>
+    <message>
+        <source>连接失败！</source>
+        <translation>連接失敗！</translation>
+    </message>
+    <message>
+        <source>用户登录失败！</source>
+        <translation>用户登錄失敗！</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>獲取數據失敗！</translation>
+    </message>
+    <message>
+        <source>初始化数据失败！</source>
+        <translation>初始化數據失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>KR-ZOV</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>視頻切換</translation>
+    </message>
+    <message>
+        <source>Programming</source>
+        <translation>大屏編輯</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>設備</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>大屏配置</translation>
+    </message>
+    <message>
+        <source>音频控制</source>
+        <translation>音頻控制</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>系統設置</translation>
+    </message>
+    <message>
+        <source>User Management</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <source>NetWork Settings</source>
+        <translation>網絡設置</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>復位</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>检测到模式变化，软件即将重启！</source>
+        <translation>檢測到模式變化，軟件即將重啓！</translation>
+    </message>
+    <message>
+        <source>检测到用户权限变化，软件即将重启！</source>
+        <translation>檢測到用户權限變化，軟件即將重啓！</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>詢問</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSwitchWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一頁</translation>
+    </message>
+</context>
+<context>
+    <name>SkinDialog</name>
+    <message>
+        <source>All page</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Window Style</source>
+        <translation>窗口風格</translation>
+    </message>
+    <message>
+        <source>Classic Style</source>
+        <translation>經典風格</translation>
+    </message>
+    <message>
+        <source>Merged Style</source>
+        <translation>融合風格</translation>
+    </message>
+    <message>
+        <source>Dialog Style</source>
+        <translation>對話框風格</translation>
+    </message>
+    <message>
+        <source>Theme:</source>
+        <translation>主題：</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>風格：</translation>
+    </message>
+    <message>
+        <source>Change Skin Center</source>
+        <translation>換膚中心</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyDialog</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyWidget</name>
+    <message>
+        <source>设备已进入待机模式！</source>
+        <translation>設備已進入待機模式！</translation>
+    </message>
+    <message>
+        <source>唤醒</source>
+        <translation>喚醒</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>设备唤醒失败！</source>
+        <translation>設備喚醒失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDialog</name>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>節點</translation>
+    </message>
+    <message>
+        <source>Software Version</source>
+        <translation>軟件版本</translation>
+    </message>
+</context>
 </TS>

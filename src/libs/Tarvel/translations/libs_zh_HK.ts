@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>Is Rounded: </source>
-        <translation>是否圓角：</translation>
+        <translation>寬高相等：</translation>
     </message>
     <message>
         <source>Is Fill Color: </source>
@@ -195,7 +195,7 @@
     </message>
     <message>
         <source>Is Rounded: </source>
-        <translation>是否圓角：</translation>
+        <translation>寬高相等：</translation>
     </message>
     <message>
         <source>Is Fill Color: </source>
@@ -241,7 +241,7 @@
     <name>UICanvasScreenItem</name>
     <message>
         <source>Is Rounded: </source>
-        <translation>是否圓角：</translation>
+        <translation>寬高相等：</translation>
     </message>
     <message>
         <source>Is Fill Color: </source>
@@ -295,7 +295,7 @@
     <name>UICanvasVirtualScreenItem</name>
     <message>
         <source>Is Rounded: </source>
-        <translation>是否圓角：</translation>
+        <translation>寬高相等：</translation>
     </message>
     <message>
         <source>Is Fill Color: </source>
