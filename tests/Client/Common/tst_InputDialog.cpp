@@ -128,6 +128,7 @@ void tst_InputDialog::constructorSetsTexts()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("重命名"));
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("名称："));
     QCOMPARE(dialog.text(), QStringLiteral("HDMI 1"));
+    QCOMPARE(dialog.size(), QSize(320, 160));
     QVERIFY(!dialog.isWidgetResizable());
     QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(button(&dialog, "pushButtonOk")->text(), QStringLiteral("Ok"));

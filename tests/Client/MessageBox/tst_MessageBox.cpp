@@ -63,6 +63,7 @@ private slots:
     void levelsTitlesAndLogs();
     void iconTable_data();
     void iconTable();
+    void boxForm();
     void boxUsableUnderDisabledParent();
     void boxStaysUsableWhenMaskStartsWhileOpen();
 };
@@ -214,6 +215,27 @@ void tst_MessageBox::iconTable()
     QCOMPARE(box.windowTitle(), QStringLiteral("T"));
     QVERIFY(!(box.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(box.windowFlags() & Qt::WindowMinimizeButtonHint));
+}
+
+void tst_MessageBox::boxForm()
+{
+    MessageBoxDialog box;
+    QCOMPARE(box.size(), QSize(320, 180));
+    QVERIFY(!box.isWidgetResizable());
+    QCOMPARE(button(&box, "pushButtonOk")->text(), QStringLiteral("Ok"));
+    QCOMPARE(button(&box, "pushButtonCancel")->text(), QStringLiteral("Cancel"));
+    box.setMessage(MessageBoxDialog::Warning, QStringLiteral("First"), QStringLiteral("one"));
+    // An empty title keeps the one set before.
+    box.setMessage(MessageBoxDialog::Warning, QString(), QStringLiteral("two"));
+    QCOMPARE(box.windowTitle(), QStringLiteral("First"));
+    QCOMPARE(box.findChild<QLabel *>(QStringLiteral("labelMsg"))->text(), QStringLiteral("two"));
+    // The second setMessage must not connect the form twice: one Ok press, one accept.
+    QSignalSpy accepted(&box, &QDialog::accepted);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::mouseClick(button(&box, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(box.result(), int(QDialog::Accepted));
 }
 
 void tst_MessageBox::boxUsableUnderDisabledParent()
