@@ -467,6 +467,15 @@ bool DeviceConfigManage::getNetCfg(_NET_CFG &netCfg)
     return true;
 }
 
+bool DeviceConfigManage::getNetCfg(_NET_CFG *netCfg)
+{
+    if (!netCfg) {
+        m_lastError = QStringLiteral("no record");
+        return false;
+    }
+    return getNetCfg(*netCfg);
+}
+
 const _DEV_INFO *DeviceConfigManage::getDevInfo(bool refresh)
 {
     if (refresh) {

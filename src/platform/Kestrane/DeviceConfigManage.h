@@ -59,6 +59,8 @@ public:
     void closeConnection();
     bool isConnected() const;
     bool getNetCfg(NET_SDK::_NET_CFG &netCfg);
+    // The same for callers that hold a pointer; false for null.
+    bool getNetCfg(NET_SDK::_NET_CFG *netCfg);
     // refresh true re-reads from the device; null when the library has no
     // record (never read, or the re-read failed). The record lives as long
     // as this object.

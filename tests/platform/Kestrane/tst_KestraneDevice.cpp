@@ -6,6 +6,8 @@
 #include "NetSdkCodec.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -68,6 +70,7 @@ private slots:
     void deviceSideChanges();
     void signalsAreQueued();
     void search();
+    void searchTargetFromSettings();
 };
 
 void tst_KestraneDevice::login_data()
@@ -148,6 +151,10 @@ void tst_KestraneDevice::initialData()
     NET_SDK::_NET_CFG cfg;
     QVERIFY(device->getNetCfg(cfg));
     QCOMPARE(NetSdkCodec::toCbor(cfg), NetSdkCodec::toCbor(model.netCfg()));
+    NET_SDK::_NET_CFG viaPointer;
+    QVERIFY(device->getNetCfg(&viaPointer));
+    QCOMPARE(NetSdkCodec::toCbor(viaPointer), NetSdkCodec::toCbor(model.netCfg()));
+    QVERIFY(!device->getNetCfg(static_cast<NET_SDK::_NET_CFG *>(nullptr)));
     const _DEV_INFO *info = device->getDevInfo(false);
     QVERIFY(info);
     QCOMPARE(info->serialNumber, model.devInfo().serialNumber);
@@ -622,6 +629,49 @@ void tst_KestraneDevice::search()
 
     change.mac = QStringLiteral("00-00-00-00-00-01"); // no such device: no answer
     QVERIFY(!device.setNetCfgBroadcast(change));
+}
+
+void tst_KestraneDevice::searchTargetFromSettings()
+{
+    QTemporaryDir settingsDir;
+    QVERIFY(settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    auto writeTarget = [](const QVariant &address, const QVariant &port) {
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("Kestrane"));
+        settings.setValue(QStringLiteral("SearchAddress"), address);
+        settings.setValue(QStringLiteral("SearchPort"), port);
+        settings.endGroup();
+        settings.sync();
+    };
+
+    // Unusable values fall back to the loopback default.
+    writeTarget(QStringLiteral("not an address"), 70000);
+    {
+        DeviceConfigManage device;
+        QCOMPARE(device.searchAddress(), QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(device.searchPort(), quint16(48123));
+    }
+
+    quint16 searchPort = 0;
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        searchPort = probe.localPort();
+    }
+    KestraneFixture fixture;
+    fixture.emulator().setSearchPort(searchPort);
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    writeTarget(QStringLiteral("127.0.0.1"), int(searchPort));
+    DeviceConfigManage device;
+    QCOMPARE(device.searchAddress(), QHostAddress(QHostAddress::LocalHost));
+    QCOMPARE(device.searchPort(), searchPort);
+    QSignalSpy found(&device, &DeviceConfigManage::findDevice);
+    device.searchDevice(); // no setSearchTarget: the settings name the target
+    QTRY_COMPARE(found.count(), 1);
+
+    QSettings().remove(QStringLiteral("Kestrane"));
 }
 
 QTEST_MAIN(tst_KestraneDevice)

@@ -6,6 +6,7 @@
 #include "VodaCommunication.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QtEndian>
 #include <QtTest>
@@ -42,6 +43,7 @@ private slots:
     void elidedText();
     void compressImageFits();
     void temporaryDir();
+    void sleepRunsEvents();
     void resolutionItem();
 
     void takeFrame_data();
@@ -504,6 +506,26 @@ void tst_KestraneRecords::temporaryDir()
     QVERIFY(QDir::isAbsolutePath(dir));
     QVERIFY(QFileInfo(dir).isDir());
     QCOMPARE(VodaCommunication::getTemporaryDir(), dir);
+}
+
+void tst_KestraneRecords::sleepRunsEvents()
+{
+    bool timerRan = false;
+    bool queuedRan = false;
+    QTimer::singleShot(0, [&timerRan]() { timerRan = true; });
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&queuedRan]() { queuedRan = true; },
+                              Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    Helper::Sleep(30);
+    QVERIFY(timerRan);
+    QVERIFY(queuedRan);
+    QVERIFY(clock.elapsed() >= 29); // it waits, not just processes once
+
+    bool laterRan = false;
+    QTimer::singleShot(0, [&laterRan]() { laterRan = true; });
+    Helper::Sleep(0);
+    QVERIFY(laterRan);
 }
 
 void tst_KestraneRecords::resolutionItem()
