@@ -66,6 +66,7 @@ MainWindow::MainWindow()
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     m_canvasView = new UICanvasView(this);
+    connect(m_canvasView, &QObject::destroyed, this, [this] { m_canvasView = nullptr; });
     m_toast = new Toast(this);
     m_toast->setParent(this);
 
@@ -77,6 +78,12 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    if (m_canvasView) {
+        disconnect(m_canvasView, nullptr, this, nullptr);
+        if (!m_canvasView->parent())
+            delete m_canvasView;
+        m_canvasView = nullptr;
+    }
     if (s_instance == this) {
         s_instance = nullptr;
         s_created = false;

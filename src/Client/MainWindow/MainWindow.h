@@ -83,6 +83,8 @@ private:
 
     QTimer *m_timer = nullptr;
     QCanpool::TinyTabWidget *m_tabWidget = nullptr;
+    // The view is made without a Qt parent (it only keeps the window); a
+    // page's layout adopts it, else the window deletes it.
     UICanvasView *m_canvasView = nullptr;
     QPointer<SetScreenWindow> m_setScreenWindow;
     QPointer<EditWindow> m_editWindow;

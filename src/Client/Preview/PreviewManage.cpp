@@ -86,9 +86,8 @@ void PreviewManage::stopPreview()
         }
         delete renderer;
     }
-    if (m_previewing)
-        qDebug() << "停止预览";
     m_previewing = false;
+    qDebug() << "停止预览";
 }
 
 void PreviewManage::pause()

@@ -30,10 +30,14 @@
 namespace {
 
 // Editors follow the attribute; the range of the attribute is a hint only,
-// widened to hold the value the attribute has.
+// widened to hold the value the attribute has. After an edit the editor shows
+// the attribute again: a node that refuses a value writes the old one back
+// with the attribute's signals blocked.
 QWidget *intEditor(NDIntAttribute *attribute, QWidget *parent)
 {
     auto *spin = new QSpinBox(parent);
+    // One edit per finished entry, not one per keystroke.
+    spin->setKeyboardTracking(false);
     QPointer<NDIntAttribute> guard(attribute);
     auto show = [spin, guard]() {
         if (!guard)
@@ -46,9 +50,10 @@ QWidget *intEditor(NDIntAttribute *attribute, QWidget *parent)
     };
     show();
     QObject::connect(attribute, &NDAttributeBase::valueChanged, spin, show);
-    QObject::connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), spin, [guard](int value) {
+    QObject::connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), spin, [guard, show](int value) {
         if (guard)
             guard->setValue(value, true);
+        show();
     });
     return spin;
 }
@@ -56,6 +61,7 @@ QWidget *intEditor(NDIntAttribute *attribute, QWidget *parent)
 QWidget *realEditor(NDRealAttribute *attribute, QWidget *parent)
 {
     auto *spin = new QDoubleSpinBox(parent);
+    spin->setKeyboardTracking(false);
     spin->setDecimals(3);
     QPointer<NDRealAttribute> guard(attribute);
     auto show = [spin, guard]() {
@@ -69,9 +75,10 @@ QWidget *realEditor(NDRealAttribute *attribute, QWidget *parent)
     };
     show();
     QObject::connect(attribute, &NDAttributeBase::valueChanged, spin, show);
-    QObject::connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), spin, [guard](double value) {
+    QObject::connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), spin, [guard, show](double value) {
         if (guard)
             guard->setValue(value, true);
+        show();
     });
     return spin;
 }
@@ -88,9 +95,10 @@ QWidget *boolEditor(NDBoolAttribute *attribute, QWidget *parent)
     };
     show();
     QObject::connect(attribute, &NDAttributeBase::valueChanged, box, show);
-    QObject::connect(box, &QCheckBox::toggled, box, [guard](bool checked) {
+    QObject::connect(box, &QCheckBox::toggled, box, [guard, show](bool checked) {
         if (guard)
             guard->setValue(checked, true);
+        show();
     });
     return box;
 }
@@ -108,13 +116,14 @@ QWidget *colorEditor(NDColorAttribute *attribute, QWidget *parent)
     };
     show();
     QObject::connect(attribute, &NDAttributeBase::valueChanged, button, show);
-    QObject::connect(button, &QPushButton::clicked, button, [button, guard]() {
+    QObject::connect(button, &QPushButton::clicked, button, [button, guard, show]() {
         if (!guard)
             return;
         const QColor color = QColorDialog::getColor(guard->getValue().value<QColor>(), button, QString(),
                                                     QColorDialog::ShowAlphaChannel);
         if (color.isValid() && guard)
             guard->setValue(color, true);
+        show();
     });
     return button;
 }
@@ -135,9 +144,10 @@ QWidget *stringEditor(NDStringAttribute *attribute, QWidget *parent)
     };
     show();
     QObject::connect(attribute, &NDAttributeBase::valueChanged, edit, show);
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, guard]() {
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, guard, show]() {
         if (guard)
             guard->setValue(edit->text(), true);
+        show();
     });
     if (attribute->isShowButton()) {
         auto *button = new QPushButton(attribute->getButtonString(), holder);

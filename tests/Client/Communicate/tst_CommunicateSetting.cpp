@@ -93,6 +93,9 @@ void tst_CommunicateSetting::opensWithStoredAddressAndHiddenAdvance()
     CommunicateSettingDialog dialog;
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Communicate Setting"));
+    QCOMPARE(dialog.size(), QSize(680, 480));
+    QVERIFY(dialog.isWidgetResizable());
+    QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(child<QLineEdit>(&dialog, "lineEditIP")->text(), QStringLiteral("127.0.0.9"));
     QCOMPARE(child<QSpinBox>(&dialog, "spinBoxPort")->value(), 6001);
     QVERIFY(!child<QGroupBox>(&dialog, "groupBoxAdvance")->isVisible());

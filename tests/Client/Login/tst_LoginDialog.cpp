@@ -28,6 +28,7 @@ private slots:
     void init();
     void cleanup();
 
+    void opensAsSpecified();
     void validators_data();
     void validators();
     void settingsTextsShownAsStored();
@@ -78,6 +79,29 @@ QString tst_LoginDialog::clickOkExpectingBox(LoginDialog &dialog)
         QTest::qWait(20);
     }
     return box.text;
+}
+
+void tst_LoginDialog::opensAsSpecified()
+{
+    LoginDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("KR-ZOV"));
+    QCOMPARE(dialog.size(), QSize(480, 360));
+    QVERIFY(!dialog.isWidgetResizable());
+    QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QLineEdit *name = child<QLineEdit>(&dialog, "lineEditUsername");
+    QLineEdit *password = child<QLineEdit>(&dialog, "lineEditPassword");
+    QTRY_COMPARE(dialog.focusWidget(), static_cast<QWidget *>(password));
+    QCOMPARE(name->text(), QStringLiteral("wexor"));
+    QCOMPARE(name->placeholderText(), QStringLiteral("User name"));
+    QCOMPARE(name->maxLength(), 16);
+    QCOMPARE(password->placeholderText(), QStringLiteral("Password"));
+    QCOMPARE(password->maxLength(), 16);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(child<QCheckBox>(&dialog, "checkBoxRemember")->text(), QString::fromUtf8("记住密码"));
+    QCOMPARE(child<QPushButton>(&dialog, "pushButtonOk")->text(), QStringLiteral("Ok"));
+    QCOMPARE(child<QPushButton>(&dialog, "pushButtonSet")->text(), QStringLiteral("Set"));
 }
 
 void tst_LoginDialog::validators_data()

@@ -77,6 +77,8 @@ private slots:
     void previewStarts_data();
     void previewStarts();
     void canvasViewFollowsCanvasPages();
+    void canvasViewGoesWithTheWindow_data();
+    void canvasViewGoesWithTheWindow();
     void versionDialog();
     void toastHelpers();
     void lostConnectionReloginOnceAndRefresh();
@@ -252,6 +254,32 @@ void tst_MainWindow::canvasViewFollowsCanvasPages()
     clickTab(tabs, 0);
     QCOMPARE(view->parentWidget(), static_cast<QWidget *>(window->editWindow()));
     QVERIFY(!PreviewManage::getInstance()->worker()->isPaused());
+}
+
+// The view belongs to the window: it goes with it also when no canvas page
+// ever held it.
+void tst_MainWindow::canvasViewGoesWithTheWindow_data()
+{
+    QTest::addColumn<QList<int>>("denied");
+    QTest::addColumn<bool>("pageHoldsView");
+    QTest::newRow("held by the editing page") << QList<int>() << true;
+    QTest::newRow("no canvas page") << QList<int>{1, 2} << false;
+}
+
+void tst_MainWindow::canvasViewGoesWithTheWindow()
+{
+    QFETCH(QList<int>, denied);
+    QFETCH(bool, pageHoldsView);
+    const NET_SDK::_USER_INFO user = account(QStringLiteral("tester"), 0, denied);
+    QPointer<MainWindow> window = openMainWindow(DeviceModel::Kind::Wall, &user);
+    QVERIFY2(window, m_fixture ? qPrintable(m_fixture->error()) : "no fixture");
+    QPointer<UICanvasView> view = window->canvasView();
+    QVERIFY(view);
+    QCOMPARE(view->parentWidget() != nullptr, pageHoldsView);
+    QVERIFY(!view->isVisible() || pageHoldsView);
+    window->close();
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(view.isNull());
 }
 
 void tst_MainWindow::versionDialog()

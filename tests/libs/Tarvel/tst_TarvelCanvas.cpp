@@ -3,6 +3,7 @@
 // undo stack; port records come from the emulated device when it is built.
 #include "UICanvasDefaultOper.h"
 #include "UICanvasItemBase.h"
+#include "UICanvasPathItem.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasRectItem.h"
 #include "UICanvasScene.h"
@@ -21,6 +22,8 @@
 #ifdef TARVEL_HAVE_EMULATOR
 #include "KestraneFixture.h"
 #endif
+
+#include <QtAV/GraphicsItemRenderer.h>
 
 #include <QApplication>
 #include <QJsonArray>
@@ -122,6 +125,14 @@ private slots:
     void resourceMarking_data();
     void resourceMarking();
     void bandResourceMarking();
+    void managerSignalsInOrder();
+    void requestsFollowItemOperator();
+    void handleOfFixedSizeItemOnlySelects();
+    void penModeDrawsOverItems();
+    void zoomKeepsTranslation();
+    void addCanvasItemRenamesTakenName();
+    void fractionalPositionEndsRounded();
+    void rendererFollowsUndoneResize();
 
 private:
     QPoint viewPoint(const QPointF &scenePos) const { return m_view->mapFromScene(scenePos); }
@@ -1013,6 +1024,199 @@ void tst_TarvelCanvas::bandResourceMarking()
     move({1300, 800});
     QVERIFY(!s->isResourceLimited());
     release({1300, 800});
+}
+
+void tst_TarvelCanvas::managerSignalsInOrder()
+{
+    // Pages connect by signature and index; the order is part of the interface.
+    const QStringList expected{
+        "itemSelectedChanged()",
+        "addedNode(int,QString)",
+        "deletedNode(int,QString)",
+        "changeNodeName(int,QString,QString)",
+        "preOpenWindow(QRectF)",
+        "preCloseWindow(UICanvasWindowItem*)",
+        "preMaximizeWindow(UICanvasWindowItem*)",
+        "preMoveWindow(UICanvasWindowItem*)",
+        "preResizeWindow(UICanvasWindowItem*)",
+        "droppedScreen(UICanvasScreenItem*,int,int)",
+        "droppedScreen(UICanvasScreenItem*,QVariant)",
+        "topWindow(UICanvasWindowItem*)",
+        "bottomWindow(UICanvasWindowItem*)",
+        "droppedWindow(UICanvasWindowItem*,int,int)",
+        "droppedScene(int)",
+        "doubleClickScreen(UICanvasScreenItem*)",
+        "doubleClickWindow(UICanvasWindowItem*)",
+        "lockWindow(UICanvasWindowItem*)",
+        "mousePressScreen(UICanvasScreenItem*)",
+        "mousePressWindow(UICanvasWindowItem*)",
+        "droppedVirtualScreen(UICanvasVirtualScreenItem*,int,int)",
+    };
+    const QMetaObject &meta = Manager::staticMetaObject;
+    QStringList signalList;
+    QStringList slotList;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            signalList.append(QString::fromLatin1(method.methodSignature()));
+        else if (method.methodType() == QMetaMethod::Slot)
+            slotList.append(QString::fromLatin1(method.methodSignature()));
+    }
+    QCOMPARE(signalList, expected);
+    QCOMPARE(slotList, QStringList{"onAttributeValueChanged(NDAttributeBase*,QVariant,bool)"});
+}
+
+void tst_TarvelCanvas::requestsFollowItemOperator()
+{
+    UICanvasWindowItem *w = window({128, 128}, {384, 216}, 0, 0);
+    QSignalSpy moves(m_manager, &Manager::preMoveWindow);
+    QSignalSpy resizes(m_manager, &Manager::preResizeWindow);
+
+    // The page's own changes, bracketed by OperatorNone, ask nothing.
+    w->setItemOperator(UICanvasItemBase::OperatorNone);
+    w->setPos(256, 192);
+    w->setSize(640, 360);
+    QCOMPARE(w->pos(), QPointF(256, 192));
+    QCOMPARE(w->size(), QSize(640, 360));
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(resizes.count(), 0);
+
+    // Idle: the attribute writes they cause become requests.
+    w->setItemOperator(UICanvasItemBase::OperatorIdle);
+    w->setPos(384, 192);
+    QVERIFY(moves.count() >= 1);
+    QCOMPARE(moves.last().first().value<UICanvasWindowItem *>(), w);
+    w->setSize(768, 432);
+    QVERIFY(resizes.count() >= 1);
+    QCOMPARE(resizes.last().first().value<UICanvasWindowItem *>(), w);
+
+    // Other item kinds never ask.
+    ItemPtr rect = create(Manager::RectNode, {0, 0}, {100, 100});
+    rect->setItemOperator(UICanvasItemBase::OperatorIdle);
+    const int movesBefore = moves.count();
+    const int resizesBefore = resizes.count();
+    rect->setPos(50, 50);
+    rect->setSize(200, 200);
+    QCOMPARE(moves.count(), movesBefore);
+    QCOMPARE(resizes.count(), resizesBefore);
+}
+
+void tst_TarvelCanvas::handleOfFixedSizeItemOnlySelects()
+{
+    ItemPtr item = create(Manager::RectNode, {400, 300}, {200, 100});
+    item->setItemOperator(UICanvasItemBase::OperatorIdle);
+    item->setItemResizeable(false);
+    m_view->cleanAllSelected();
+    // Zoom 0.5: 24 screen pixels are 48 scene units from the corner.
+    drag({590, 390}, {700, 500});
+    QVERIFY(item->isSelected());
+    QCOMPARE(item->pos(), QPointF(400, 300));
+    QCOMPARE(item->size(), QSize(200, 100));
+    QCOMPARE(item->getItemOperator(), UICanvasItemBase::OperatorIdle);
+}
+
+void tst_TarvelCanvas::penModeDrawsOverItems()
+{
+    ItemPtr rect = create(Manager::RectNode, {400, 300}, {200, 100});
+    rect->setItemOperator(UICanvasItemBase::OperatorIdle);
+    m_view->cleanAllSelected();
+    m_view->setCurrentMode(UICanvasView::PenMode);
+    const int steps = stackIndex();
+    drag({450, 320}, {550, 380});
+    QCOMPARE(rect->pos(), QPointF(400, 300));
+    ItemPtr path = m_manager->getCanvasItem(QStringLiteral("PathNode_0"));
+    QVERIFY(path);
+    // Drawn from (0, 0) in scene points, then centred on its own origin.
+    QCOMPARE(path->pos(), QPointF(500, 350));
+    QVERIFY(!static_cast<UICanvasPathItem *>(path.data())->getPoints().isEmpty());
+    QCOMPARE(m_manager->getSelectedNodes(), QStringList{"PathNode_0"});
+    QCOMPARE(stackIndex(), steps + 1);
+
+    // Still drawing: the next press makes another path.
+    QCOMPARE(m_view->getCurrentMode(), UICanvasView::PenMode);
+    drag({100, 100}, {200, 150});
+    QVERIFY(m_manager->getCanvasItem(QStringLiteral("PathNode_1")));
+    QCOMPARE(m_manager->getSelectedNodes(), QStringList{"PathNode_1"});
+    m_manager->undo();
+    QVERIFY(!m_manager->getCanvasItem(QStringLiteral("PathNode_1")));
+    QVERIFY(m_manager->getCanvasItem(QStringLiteral("PathNode_0")));
+}
+
+void tst_TarvelCanvas::zoomKeepsTranslation()
+{
+    m_view->setTransform(QTransform::fromTranslate(10, 20));
+    m_view->setZoom(2, 1.5);
+    QTransform t = m_view->transform();
+    QCOMPARE(t.m11(), 2.0);
+    QCOMPARE(t.m22(), 1.5);
+    QCOMPARE(t.dx(), 10.0);
+    QCOMPARE(t.dy(), 20.0);
+
+    m_view->setSceneSize(3840, 2160);
+    QCOMPARE(m_view->sceneRect(), QRectF(0, 0, 3840, 2160));
+    // cleanAll puts the canvas node back: 1920 x 1080 at zoom 1.
+    m_manager->cleanAll();
+    QCOMPARE(m_view->sceneRect(), QRectF(0, 0, 1920, 1080));
+    t = m_view->transform();
+    QCOMPARE(t.m11(), 1.0);
+    QCOMPARE(t.m22(), 1.0);
+    m_view->resetTransform();
+}
+
+void tst_TarvelCanvas::addCanvasItemRenamesTakenName()
+{
+    ItemPtr first = m_manager->createCanvasItem(Manager::WindowNode);
+    QCOMPARE(first->getCurrentNode()->getNodeName(), QStringLiteral("WindowNode_0"));
+    const int id = first->getCurrentIndex();
+    m_manager->deleteCanvasItem(QStringLiteral("WindowNode_0"));
+    ItemPtr second = m_manager->createCanvasItem(Manager::WindowNode, QStringLiteral("WindowNode_0"), true);
+    QCOMPARE(second->getCurrentNode()->getNodeName(), QStringLiteral("WindowNode_0"));
+
+    QSignalSpy added(m_manager, &Manager::addedNode);
+    m_manager->addCanvasItem(first);
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.first().at(0).toInt(), int(Manager::WindowNode));
+    QCOMPARE(added.first().at(1).toString(), QStringLiteral("WindowNode_1"));
+    QCOMPARE(m_manager->getCanvasItem(QStringLiteral("WindowNode_1")), first);
+    QCOMPARE(first->scene(), m_view->scene());
+    // Selection and id stay as they were.
+    QVERIFY(second->isSelected());
+    QCOMPARE(first->getCurrentIndex(), id);
+}
+
+void tst_TarvelCanvas::fractionalPositionEndsRounded()
+{
+    ItemPtr item = create(Manager::RectNode, {0, 0}, {100, 100});
+    item->setPos(100.6, 50.4);
+    QCOMPARE(item->pos(), QPointF(101, 50));
+    QCOMPARE(item->getXAttribute()->getValue().toInt(), 101);
+    item->setPos(-100.6, -50.4);
+    QCOMPARE(item->pos(), QPointF(-101, -50));
+    QCOMPARE(item->getYAttribute()->getValue().toInt(), -50);
+}
+
+void tst_TarvelCanvas::rendererFollowsUndoneResize()
+{
+    UICanvasWindowItem *w = window({128, 128}, {384, 216}, 0, 0);
+    QtAV::GraphicsItemRenderer renderer;
+    m_view->scene()->addItem(&renderer);
+    w->setVideoRenderer(&renderer);
+    QCOMPARE(renderer.rendererSize(), QSize(384, 216));
+    int requests = 0;
+    auto connection = connect(m_manager, &Manager::preResizeWindow, this, [&](UICanvasWindowItem *) {
+        ++requests;
+        QCOMPARE(renderer.rendererSize(), QSize(768, 216));
+        m_manager->undo();
+    });
+    // A panel edit of an idle window that the page refuses.
+    w->getCurrentNode()->getAttribute("width")->setValue(768, true);
+    disconnect(connection);
+    QCOMPARE(requests, 1);
+    QCOMPARE(w->size(), QSize(384, 216));
+    // The rollback is a command: no new request, but the preview follows it.
+    QCOMPARE(renderer.rendererSize(), QSize(384, 216));
+    w->setVideoRenderer(nullptr);
+    m_view->scene()->removeItem(&renderer);
 }
 
 QTEST_MAIN(tst_TarvelCanvas)

@@ -24,6 +24,8 @@ class tst_Pellion : public QObject
 private slots:
     void nullNode();
     void editsFollowBothWays();
+    void refusedEditShowsAttributeAgain();
+    void typingIsOneEdit();
 };
 
 void tst_Pellion::nullNode()
@@ -74,6 +76,61 @@ void tst_Pellion::editsFollowBothWays()
     line->setText(QString::fromUtf8("字幕"));
     QTest::keyClick(line, Qt::Key_Return);
     QCOMPARE(text->getValue().toString(), QString::fromUtf8("字幕"));
+}
+
+namespace {
+// A node that refuses small values the way the canvas items do: the old
+// value is written back with the attribute's signals blocked.
+struct RefusingWidth
+{
+    NDNodeBase node;
+    NDIntAttribute *width = new NDIntAttribute;
+    RefusingWidth()
+    {
+        NDAttributeGroup *group = node.addAttributeGroup(QStringLiteral("BaseAttr"));
+        width->setName(QStringLiteral("width"));
+        width->setValueRange(0, 80800);
+        width->setValue(200);
+        node.addAttribute(group, width);
+        QObject::connect(width, &NDAttributeBase::valueChanged, width, [this](const QVariant &value) {
+            if (value.toInt() < 10) {
+                QSignalBlocker blocker(width);
+                width->setValue(200);
+            }
+        });
+    }
+};
+} // namespace
+
+void tst_Pellion::refusedEditShowsAttributeAgain()
+{
+    RefusingWidth fixture;
+    std::unique_ptr<QWidget> editor(UINodeAttrControl::createNodeWidget(&fixture.node));
+    auto *spin = editor->findChild<QSpinBox *>(QStringLiteral("width"));
+    QVERIFY(spin);
+    spin->setValue(9);
+    QCOMPARE(fixture.width->getValue().toInt(), 200);
+    QCOMPARE(spin->value(), 200);
+}
+
+void tst_Pellion::typingIsOneEdit()
+{
+    RefusingWidth fixture;
+    std::unique_ptr<QWidget> editor(UINodeAttrControl::createNodeWidget(&fixture.node));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    auto *spin = editor->findChild<QSpinBox *>(QStringLiteral("width"));
+    QVERIFY(spin);
+    spin->setFocus();
+    spin->selectAll();
+    QSignalSpy announced(NDNodeManager::getInstance(), &NDNodeManager::signalAttrValueChanged);
+    // "1" alone would be refused; the whole number counts once it is entered.
+    QTest::keyClicks(spin, QStringLiteral("1000"));
+    QCOMPARE(announced.count(), 0);
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(fixture.width->getValue().toInt(), 1000);
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(spin->value(), 1000);
 }
 
 QTEST_MAIN(tst_Pellion)

@@ -222,9 +222,11 @@ int UICanvasItemBase::getFramePenWidth() const
 
 void UICanvasItemBase::updateAttribute()
 {
-    m_xAttribute->setValue(int(x()), false);
-    m_yAttribute->setValue(int(y()), false);
-    m_zAttribute->setValue(int(zValue()), false);
+    // Rounded as the slots read values, so a fractional position ends at
+    // the nearest whole one.
+    m_xAttribute->setValue(qRound(x()), false);
+    m_yAttribute->setValue(qRound(y()), false);
+    m_zAttribute->setValue(qRound(zValue()), false);
     m_widthAttribute->setValue(m_size.width(), false);
     m_heightAttribute->setValue(m_size.height(), false);
 }
@@ -775,9 +777,13 @@ void UICanvasItemBase::applyWidthHeight(int width, int height, bool fromWidth)
         m_widthAttribute->setValue(m_size.width(), false);
     m_syncingSize = false;
     update();
+    if (m_itemOperator != OperatorIdle || type() != UICanvasWindowItem::Type)
+        return;
+    // The preview follows also a command's change (a rollback); only the
+    // request is held back while a command runs.
+    auto *window = static_cast<UICanvasWindowItem *>(this);
+    window->resizeRenderer();
     if (requestsAllowed(this)) {
-        auto *window = static_cast<UICanvasWindowItem *>(this);
-        window->resizeRenderer();
         if (UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager())
             emit manager->preResizeWindow(window);
     }

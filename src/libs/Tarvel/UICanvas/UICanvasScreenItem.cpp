@@ -14,6 +14,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -202,6 +203,7 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
     const QPen pen = m_shape.applyTo(painter, f);
     painter->drawRect(rect);
 
+    // Without an outline the grid still keeps one screen pixel at any zoom.
     QPen gridPen = pen.style() == Qt::NoPen ? QPen(QColor(98, 95, 94, 255), f) : pen;
     gridPen.setStyle(Qt::DashLine);
     gridPen.setColor(QColor(98, 95, 94, 255));
@@ -257,6 +259,8 @@ void UICanvasScreenItem::drawAxisMarks(QPainter *painter, qreal f)
     const qreal y0 = 0;
     const qreal L = 20 * f;
     const qreal a = (m_handleSize / 4) * f;
+    // Lengths and widths stay fractional: truncated, the arrows would vanish
+    // when zoomed in.
     QPen pen(Qt::red);
     pen.setWidthF(2 * f);
     pen.setStyle(Qt::SolidLine);
@@ -390,7 +394,10 @@ void UICanvasScreenItem::dropEvent(QGraphicsSceneDragDropEvent *event)
 
 void UICanvasScreenItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
+    // A page's handler may rebuild its scene and delete this item.
+    QPointer<UICanvasScreenItem> self(this);
     if (UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager())
         emit manager->doubleClickScreen(this);
-    QGraphicsItem::mouseDoubleClickEvent(event);
+    if (self)
+        QGraphicsItem::mouseDoubleClickEvent(event);
 }
