@@ -19,9 +19,7 @@
 #include "NDIntAttribute.h"
 #include "NDNodeBase.h"
 
-#ifdef TARVEL_HAVE_EMULATOR
-#include "KestraneFixture.h"
-#endif
+#include "CanvasTestFixture.h"
 
 #include <QtAV/GraphicsItemRenderer.h>
 
@@ -39,19 +37,9 @@
 #include <memory>
 
 using Manager = UICanvasItemManager;
-using ItemPtr = QSharedPointer<UICanvasItemBase>;
+using ItemPtr = CanvasTestFixture::ItemPtr;
 
 namespace {
-
-NET_SDK::_WINDOW_INFO windowRecord(int id, int source, int clip = -1)
-{
-    NET_SDK::_WINDOW_INFO info;
-    info.id = id;
-    info.groupIndex = 0;
-    info.source = source;
-    info.clip = clip;
-    return info;
-}
 
 // A drag payload exactly as an item view of the pages produces it.
 std::unique_ptr<QMimeData> payload(const QVariant &index, const QVariant &kind, const QVariant &extra = QVariant())
@@ -79,9 +67,12 @@ bool isBlue(QRgb c)
 
 } // namespace
 
-class tst_TarvelCanvas : public QObject
+class tst_TarvelCanvas : public QObject, public CanvasTestFixture
 {
     Q_OBJECT
+
+public:
+    tst_TarvelCanvas() : CanvasTestFixture(ResizeScreensAgain) {}
 
 private slots:
     void initTestCase();
@@ -135,26 +126,6 @@ private slots:
     void rendererFollowsUndoneResize();
 
 private:
-    QPoint viewPoint(const QPointF &scenePos) const { return m_view->mapFromScene(scenePos); }
-    void press(const QPointF &scenePos, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::mousePress(m_view->viewport(), Qt::LeftButton, mods, viewPoint(scenePos));
-    }
-    void move(const QPointF &scenePos)
-    {
-        const QPoint p = viewPoint(scenePos);
-        QMouseEvent event(QEvent::MouseMove, p, m_view->viewport()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(m_view->viewport(), &event);
-    }
-    void release(const QPointF &scenePos) { QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, viewPoint(scenePos)); }
-    void drag(const QPointF &from, const QPointF &to, int steps = 4)
-    {
-        press(from);
-        for (int i = 1; i <= steps; ++i)
-            move(from + (to - from) * i / steps);
-        release(to);
-    }
     void dropAt(const QPointF &scenePos, const QMimeData *data, bool *accepted = nullptr)
     {
         const QPoint p = viewPoint(scenePos);
@@ -168,43 +139,6 @@ private:
         QDropEvent drop(p, actions, data, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(m_view->viewport(), &drop);
     }
-    ItemPtr create(Manager::CanvasItemType type, const QPointF &pos, const QSize &size)
-    {
-        ItemPtr item = m_manager->createCanvasItem(type, QString(), true);
-        item->setItemOperator(UICanvasItemBase::OperatorNone);
-        item->setPos(pos);
-        item->setSize(size);
-        return item;
-    }
-    UICanvasWindowItem *window(const QPointF &pos, const QSize &size, int id, int source)
-    {
-        ItemPtr item = create(Manager::WindowNode, pos, size);
-        auto *w = static_cast<UICanvasWindowItem *>(item.data());
-        w->setWindowInfo(windowRecord(id, source));
-        w->setZValue(id + 1);
-        w->setItemOperator(UICanvasItemBase::OperatorIdle);
-        return w;
-    }
-    UICanvasScreenItem *screen(const QPointF &pos, const QSize &size, int outputPort, int index = 0)
-    {
-        ItemPtr item = create(Manager::ScreenNode, pos, size);
-        auto *s = static_cast<UICanvasScreenItem *>(item.data());
-        s->UICanvasItemBase::setSize(size);
-        NET_SDK::_SCREEN_MAP_INFO info;
-        info.index = index;
-        info.outputPort = outputPort;
-        s->setScreenMapInfo(info);
-        s->setItemOperator(UICanvasItemBase::OperatorIdle);
-        return s;
-    }
-    int stackIndex() const { return m_manager->getCurrentUndoCmdCore()->undoStack()->index(); }
-
-    UICanvasView *m_view = nullptr;
-    Manager *m_manager = nullptr;
-    bool m_ports = false;
-#ifdef TARVEL_HAVE_EMULATOR
-    std::unique_ptr<KestraneFixture> m_fixture;
-#endif
 };
 
 void tst_TarvelCanvas::initTestCase()
@@ -215,20 +149,9 @@ void tst_TarvelCanvas::initTestCase()
     qRegisterMetaType<UICanvasScreenItem *>();
     qRegisterMetaType<UICanvasVirtualScreenItem *>();
 
-#ifdef TARVEL_HAVE_EMULATOR
-    m_fixture = std::make_unique<KestraneFixture>();
-    if (m_fixture->start() && m_fixture->connectSingleton())
-        m_ports = true;
-    else
-        qWarning("emulator not available: %s", qPrintable(m_fixture->error()));
-#endif
-
-    m_view = new UICanvasView;
-    m_view->resize(1100, 700);
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
-    m_manager = Manager::getCurrentCanvasManager();
-    QVERIFY(m_manager);
+    startView();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m_manager->getCurrentCanvasView(), m_view);
 }
 
@@ -246,9 +169,7 @@ void tst_TarvelCanvas::init()
 
 void tst_TarvelCanvas::cleanupTestCase()
 {
-    m_manager->cleanAll();
-    delete m_view;
-    QTest::qWait(0);
+    stopView();
 }
 
 void tst_TarvelCanvas::newItemAtSceneCentre()

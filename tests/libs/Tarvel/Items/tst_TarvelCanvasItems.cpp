@@ -16,9 +16,7 @@
 #include "NDAttributeBase.h"
 #include "NDNodeBase.h"
 
-#ifdef TARVEL_HAVE_EMULATOR
-#include "KestraneFixture.h"
-#endif
+#include "CanvasTestFixture.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -35,7 +33,7 @@
 #include <memory>
 
 using Manager = UICanvasItemManager;
-using ItemPtr = QSharedPointer<UICanvasItemBase>;
+using ItemPtr = CanvasTestFixture::ItemPtr;
 
 namespace {
 
@@ -63,9 +61,12 @@ NDAttributeBase *ownAttribute(QObject *item, const QString &name)
 
 } // namespace
 
-class tst_TarvelCanvasItems : public QObject
+class tst_TarvelCanvasItems : public QObject, public CanvasTestFixture
 {
     Q_OBJECT
+
+public:
+    tst_TarvelCanvasItems() : CanvasTestFixture(DeselectNewItems) {}
 
 private slots:
     void initTestCase();
@@ -89,19 +90,6 @@ private slots:
     void commandTextsAndSteps();
 
 private:
-    QPoint viewPoint(const QPointF &scenePos) const { return m_view->mapFromScene(scenePos); }
-    void press(const QPointF &scenePos) { QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, viewPoint(scenePos)); }
-    void release(const QPointF &scenePos)
-    {
-        QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, viewPoint(scenePos));
-    }
-    void move(const QPointF &scenePos)
-    {
-        const QPoint p = viewPoint(scenePos);
-        QMouseEvent event(QEvent::MouseMove, p, m_view->viewport()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(m_view->viewport(), &event);
-    }
     // What a real mouse sends: QTest's double click is the third event alone.
     void doubleClick(const QPointF &scenePos)
     {
@@ -110,71 +98,13 @@ private:
         QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, viewPoint(scenePos));
         release(scenePos);
     }
-    void drag(const QPointF &from, const QPointF &to, int steps = 4)
-    {
-        press(from);
-        for (int i = 1; i <= steps; ++i)
-            move(from + (to - from) * i / steps);
-        release(to);
-    }
-    ItemPtr create(Manager::CanvasItemType type, const QPointF &pos, const QSize &size)
-    {
-        ItemPtr item = m_manager->createCanvasItem(type, QString(), true);
-        item->setItemOperator(UICanvasItemBase::OperatorNone);
-        item->setPos(pos);
-        item->UICanvasItemBase::setSize(size);
-        item->setSelected(false);
-        return item;
-    }
-    UICanvasWindowItem *window(const QPointF &pos, const QSize &size, int id, int source)
-    {
-        auto *w = static_cast<UICanvasWindowItem *>(create(Manager::WindowNode, pos, size).data());
-        NET_SDK::_WINDOW_INFO info;
-        info.id = id;
-        info.groupIndex = 0;
-        info.source = source;
-        w->setWindowInfo(info);
-        w->setZValue(id + 1);
-        w->setItemOperator(UICanvasItemBase::OperatorIdle);
-        return w;
-    }
-    UICanvasScreenItem *screen(const QPointF &pos, const QSize &size, int outputPort)
-    {
-        auto *s = static_cast<UICanvasScreenItem *>(create(Manager::ScreenNode, pos, size).data());
-        NET_SDK::_SCREEN_MAP_INFO info;
-        info.index = 0;
-        info.outputPort = outputPort;
-        s->setScreenMapInfo(info);
-        s->setItemOperator(UICanvasItemBase::OperatorIdle);
-        return s;
-    }
-    int stackIndex() const { return m_manager->getCurrentUndoCmdCore()->undoStack()->index(); }
-
-    UICanvasView *m_view = nullptr;
-    Manager *m_manager = nullptr;
-    bool m_ports = false;
-#ifdef TARVEL_HAVE_EMULATOR
-    std::unique_ptr<KestraneFixture> m_fixture;
-#endif
 };
 
 void tst_TarvelCanvasItems::initTestCase()
 {
     qRegisterMetaType<UICanvasWindowItem *>();
     qRegisterMetaType<UICanvasScreenItem *>();
-#ifdef TARVEL_HAVE_EMULATOR
-    m_fixture = std::make_unique<KestraneFixture>();
-    if (m_fixture->start() && m_fixture->connectSingleton())
-        m_ports = true;
-    else
-        qWarning("emulator not available: %s", qPrintable(m_fixture->error()));
-#endif
-    m_view = new UICanvasView;
-    m_view->resize(1100, 700);
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
-    m_manager = Manager::getCurrentCanvasManager();
-    QVERIFY(m_manager);
+    startView();
 }
 
 void tst_TarvelCanvasItems::init()
@@ -188,9 +118,7 @@ void tst_TarvelCanvasItems::init()
 
 void tst_TarvelCanvasItems::cleanupTestCase()
 {
-    m_manager->cleanAll();
-    delete m_view;
-    QTest::qWait(0);
+    stopView();
 }
 
 void tst_TarvelCanvasItems::windowMatrixGate_data()
