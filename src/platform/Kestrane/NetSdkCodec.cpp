@@ -125,8 +125,15 @@ public:
             ok = false;
             return;
         }
+        QString description = c.toString();
+        // A peer without a GUI font database (a console device) sends fonts
+        // with an empty family, which QFont::fromString refuses.
+        if (description.startsWith(QLatin1Char(','))) {
+            const QString family = QFont().family();
+            description.prepend(family.isEmpty() ? QStringLiteral("Sans Serif") : family);
+        }
         QFont font;
-        if (!font.fromString(c.toString())) {
+        if (!font.fromString(description)) {
             ok = false;
             return;
         }

@@ -36,6 +36,7 @@ private slots:
     void codecRejects_data();
     void codecRejects();
     void codecKeepsNullAndEmptyTexts();
+    void codecAcceptsFontWithoutFamily();
 
     void isIP_data();
     void isIP();
@@ -395,6 +396,20 @@ void tst_KestraneRecords::codecRejects()
     QFETCH(QCborValue, value);
     _WINDOW_INFO w;
     QVERIFY(!NetSdkCodec::fromCbor(value, w));
+}
+
+void tst_KestraneRecords::codecAcceptsFontWithoutFamily()
+{
+    // What a console peer (the emulator has no font database) sends.
+    QCborMap map = NetSdkCodec::toCbor(_SCREEN_OSD_INFO());
+    map.insert(QLatin1String("font"), QStringLiteral(",48,-1,5,50,0,0,0,0,0"));
+    _SCREEN_OSD_INFO osd;
+    QVERIFY(NetSdkCodec::fromCbor(map, osd));
+    QCOMPARE(osd.font.pointSize(), 48);
+    QVERIFY(!osd.font.family().isEmpty());
+
+    map.insert(QLatin1String("font"), QStringLiteral("Sans,12,-1,5"));
+    QVERIFY(!NetSdkCodec::fromCbor(map, osd));
 }
 
 void tst_KestraneRecords::codecKeepsNullAndEmptyTexts()

@@ -2,10 +2,34 @@
 
 #include "FrameClient.h"
 
+#include "DeviceConfigManage.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QtTest>
+
+namespace {
+
+// Starts the program on a free port (the option's 0) without the search, and
+// reads the port it reports. Port stays 0 when it did not start.
+void startOnFreePort(QProcess &program, const QStringList &arguments, quint16 &port)
+{
+    program.start(QStringLiteral(DEVICE_EMULATOR_PROGRAM),
+                  QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--search-port"),
+                              QStringLiteral("0")}
+                      + arguments);
+    QVERIFY(program.waitForStarted(5000));
+    QString log;
+    const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    QRegularExpressionMatch match;
+    QTRY_VERIFY_WITH_TIMEOUT((log += QString::fromUtf8(program.readAllStandardError()),
+                              match = listening.match(log), match.hasMatch()),
+                             10000);
+    port = quint16(match.captured(1).toUInt());
+}
+
+} // namespace
 
 void EmulatorProgramTest::help()
 {
@@ -51,18 +75,9 @@ void EmulatorProgramTest::runsAndTakesCommands()
     config.write(R"({"kind":"matrix","accounts":[{"name":"wexor","password":"from-config","role":0}]})");
     config.close();
     QProcess program;
-    // Port 1 would need privileges; the test asks for a free one through the option's 0.
-    program.start(QStringLiteral(DEVICE_EMULATOR_PROGRAM),
-                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--search-port"),
-                   QStringLiteral("0"), QStringLiteral("--config"), config.fileName()});
-    QVERIFY(program.waitForStarted(5000));
-    QString log;
-    const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-    QRegularExpressionMatch match;
-    QTRY_VERIFY_WITH_TIMEOUT((log += QString::fromUtf8(program.readAllStandardError()),
-                              match = listening.match(log), match.hasMatch()),
-                             10000);
-    const quint16 port = quint16(match.captured(1).toUInt());
+    quint16 port = 0;
+    startOnFreePort(program, {QStringLiteral("--config"), config.fileName()}, port);
+    QVERIFY(port != 0);
     FrameClient client;
     QVERIFY(client.connectTo(port));
     QVERIFY(!client.login(QStringLiteral("wexor"), QStringLiteral("wexor-emu")));
@@ -76,4 +91,37 @@ void EmulatorProgramTest::runsAndTakesCommands()
     program.write("quit\n");
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
+}
+
+void EmulatorProgramTest::libraryReadsTheProgramsDevice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("wall") << "wall";
+    QTest::newRow("matrix") << "matrix";
+}
+
+// The program runs without a GUI (no font database): what it sends must
+// still read back in the client, which has one.
+void EmulatorProgramTest::libraryReadsTheProgramsDevice()
+{
+    QFETCH(QString, kind);
+    QProcess program;
+    quint16 port = 0;
+    startOnFreePort(program, {QStringLiteral("--kind"), kind}, port);
+    QVERIFY(port != 0);
+
+    DeviceConfigManage device;
+    QVERIFY(device.connectTcpServer(QStringLiteral("127.0.0.1"), port));
+    QVERIFY(device.Login(QStringLiteral("wexor"), QStringLiteral("wexor-emu")));
+    NET_SDK::_NET_CFG netCfg;
+    QVERIFY(device.getNetCfg(netCfg));
+    QVERIFY(device.getDevInfo(true));
+    QVERIFY(device.getInitData());
+    QCOMPARE(device.isMatrix(), kind == QLatin1String("matrix"));
+    QVERIFY(!device.getInputCardPortList().empty());
+    QVERIFY(!device.getOutputCardPortList().empty());
+    device.closeConnection();
+
+    program.write("quit\n");
+    QVERIFY(program.waitForFinished(10000));
 }

@@ -12,4 +12,6 @@ private slots:
     void badOptions_data();
     void badOptions();
     void runsAndTakesCommands();
+    void libraryReadsTheProgramsDevice_data();
+    void libraryReadsTheProgramsDevice();
 };
