@@ -19,10 +19,6 @@
         <translation>IP</translation>
     </message>
     <message>
-        <source>192.168.1.250</source>
-        <translation>192.168.1.250</translation>
-    </message>
-    <message>
         <source>Port</source>
         <translation>端口</translation>
     </message>
@@ -71,28 +67,12 @@
         <translation>子網掩碼</translation>
     </message>
     <message>
-        <source>255.255.255.0</source>
-        <translation>255.255.255.0</translation>
-    </message>
-    <message>
         <source>GateWay</source>
         <translation>網關</translation>
     </message>
     <message>
-        <source>192.168.1.1</source>
-        <translation>192.168.1.1</translation>
-    </message>
-    <message>
         <source>MAC</source>
         <translation>MAC</translation>
-    </message>
-    <message>
-        <source>HH-HH-HH-HH-HH-HH</source>
-        <translation>HH-HH-HH-HH-HH-HH</translation>
-    </message>
-    <message>
-        <source>00-1A-2B-3C-4D-5E</source>
-        <translation>00-1A-2B-3C-4D-5E</translation>
     </message>
     <message>
         <source>Modify</source>
