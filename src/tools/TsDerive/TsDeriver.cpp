@@ -186,12 +186,15 @@ QHash<QString, QStringList> TsDeriver::simplifiedTexts(const QDomDocument &docum
     QHash<QString, QStringList> texts;
     forEachMessage(document, [&texts](const QDomElement &context, const QDomElement &message, const QDomElement &translation) {
         QStringList forms = translationTexts(translation);
+        const bool unfinished = translation.attribute(QStringLiteral("type")) == QLatin1String("unfinished");
         if (allEmpty(forms)) {
             const QString source = message.firstChildElement(QStringLiteral("source")).text();
-            if (!isChinese(source))
-                return;
-            forms = QStringList{source};
+            forms = isChinese(source) ? QStringList{source} : QStringList();
+        } else if (unfinished) {
+            // A guess nobody has confirmed is not handed on as finished.
+            forms.clear();
         }
+        // An empty list: not translated yet, and neither is the derived entry.
         texts.insert(messageKey(context, message), forms);
     });
     return texts;
@@ -216,6 +219,8 @@ bool TsDeriver::deriveTraditional(QDomDocument *document, const QHash<QString, Q
     int offset = 0;
     for (int i = 0; i < targets.size(); ++i) {
         setTranslationTexts(targets[i], converted.mid(offset, counts[i]));
+        if (counts[i] == 0)
+            targets[i].setAttribute(QStringLiteral("type"), QStringLiteral("unfinished"));
         offset += counts[i];
     }
     return true;

@@ -195,11 +195,15 @@ void tst_translations::refreshFromCode()
                             "        <translation>用户名不能为空！</translation>\n    </message>\n"
                             "    <message>\n        <source>网络设置</source>\n"
                             "        <translation type=\"unfinished\">旧文本</translation>\n    </message>\n"
+                            "    <message>\n        <source>Connection failed!</source>\n"
+                            "        <translation type=\"unfinished\">连接失败</translation>\n    </message>\n"
                           + tail));
     QVERIFY(writeFile(tsDir + "/demo_zh_HK.ts",
                       QByteArray(head).replace("%1", "zh_HK")
                           + "    <message>\n        <source>网络设置</source>\n"
                             "        <translation>old</translation>\n    </message>\n"
+                            "    <message>\n        <source>Connection failed!</source>\n"
+                            "        <translation>stale</translation>\n    </message>\n"
                           + tail));
 
     QString output;
@@ -233,6 +237,10 @@ void tst_translations::refreshFromCode()
     QCOMPARE(findEntry(hk, ctx, utf8("保存场景失败！")).texts, QStringList{utf8("保存場景失敗！")});
     QCOMPARE(findEntry(hk, ctx, "User name cannot be empty!").texts, QStringList{utf8("用户名不能為空！")});
     QCOMPARE(findEntry(hk, ctx, utf8("%n 个窗口")).texts, QStringList{utf8("%n 個窗口")});
+    // An unconfirmed simplified guess is not handed on, and no stale text survives.
+    const Entry hkFailed = findEntry(hk, ctx, "Connection failed!");
+    QCOMPARE(hkFailed.type, QStringLiteral("unfinished"));
+    QCOMPARE(hkFailed.texts, QStringList{QString()});
 
     // A second refresh changes nothing.
     QFile cnFile(cn), hkFile(hk);

@@ -19,3 +19,8 @@ QString SampleTexts::windowCount(int count)
 {
     return tr("%n 个窗口", nullptr, count);
 }
+
+QString SampleTexts::connectionFailed()
+{
+    return tr("Connection failed!");
+}

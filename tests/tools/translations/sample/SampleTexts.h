@@ -13,4 +13,5 @@ public:
     static QString saveFailed();
     static QString emptyUserName();
     static QString windowCount(int count);
+    static QString connectionFailed();
 };
