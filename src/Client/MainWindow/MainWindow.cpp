@@ -258,13 +258,7 @@ void MainWindow::slotSkin()
 
 void MainWindow::updateTheme()
 {
-    m_tabWidget->setHoverColor(TinyTabHoverColor);
-    m_tabWidget->setPressColor(TinyTabPressColor);
-    m_tabWidget->setTextColor(TinyTabTextColor);
-    m_tabWidget->setSelectedTextColor(TinyTabSelectedTextColor);
-    m_tabWidget->setBackgroundColor(TinyTabBackgroundColor);
-    m_tabWidget->setNormalColor(TinyTabNormalColor);
-    m_tabWidget->setSlideColor(TinyTabSlideColor);
+    applyTinyTabColors(m_tabWidget);
     QCanpool::FancyBar *bar = fancyBar();
     bar->setHoverColor(FancyBarHoverColor);
     bar->setPressColor(FancyBarPressColor);

@@ -27,13 +27,7 @@ SkinDialog::SkinDialog(QWidget *parent)
     : QCanpool::FancyDialog(parent)
 {
     m_tabWidget = new QCanpool::TinyTabWidget;
-    m_tabWidget->setHoverColor(TinyTabHoverColor);
-    m_tabWidget->setPressColor(TinyTabPressColor);
-    m_tabWidget->setTextColor(TinyTabTextColor);
-    m_tabWidget->setSelectedTextColor(TinyTabSelectedTextColor);
-    m_tabWidget->setBackgroundColor(TinyTabBackgroundColor);
-    m_tabWidget->setNormalColor(TinyTabNormalColor);
-    m_tabWidget->setSlideColor(TinyTabSlideColor);
+    applyTinyTabColors(m_tabWidget);
 
     auto *area = new QCanpool::MiniCentralArea;
     auto *gallery = new QWidget;

@@ -1,6 +1,7 @@
 #include "Theme/ThemeColors.h"
 
 #include "QCanpool.h"
+#include "TinyTabWidget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,4 +157,15 @@ void initTheme()
         }
     }
     loadThemeColors(theme);
+}
+
+void applyTinyTabColors(QCanpool::TinyTabWidget *tabWidget)
+{
+    tabWidget->setHoverColor(TinyTabHoverColor);
+    tabWidget->setPressColor(TinyTabPressColor);
+    tabWidget->setTextColor(TinyTabTextColor);
+    tabWidget->setSelectedTextColor(TinyTabSelectedTextColor);
+    tabWidget->setBackgroundColor(TinyTabBackgroundColor);
+    tabWidget->setNormalColor(TinyTabNormalColor);
+    tabWidget->setSlideColor(TinyTabSlideColor);
 }

@@ -4,6 +4,10 @@
 #include <QFileInfoList>
 #include <QString>
 
+namespace QCanpool {
+class TinyTabWidget;
+}
+
 // Process-wide theme colours, named like the keys of the theme files' group "Colors".
 extern QColor FancyBarHoverColor;
 extern QColor FancyBarPressColor;
@@ -47,3 +51,5 @@ QColor themeColor(const QString &key);
 QStringList themeColorKeys();
 // Every colour back to its built-in value.
 void restoreBuiltInThemeColors();
+// Gives a tab widget the seven tab colours of the current theme.
+void applyTinyTabColors(QCanpool::TinyTabWidget *tabWidget);
