@@ -1,0 +1,95 @@
+#pragma once
+
+#include "NetSdkRecords.h"
+
+#include <QHash>
+#include <QRectF>
+#include <QVector>
+
+
+// Rules of the device that the client, the canvas library and the emulator
+// all apply. Written once here so that the three can never disagree.
+namespace NET_SDK {
+
+// Page permission flags of an account (indices into _USER_INFO::rights).
+// The flags not named here are carried but guard nothing.
+enum _USER_RIGHT : int {
+    RIGHT_WALL_CONFIG = 1,
+    RIGHT_SWITCHING = 2, // wall editing, or matrix routing on a matrix switcher
+    RIGHT_DEVICE = 3,
+    RIGHT_AUDIO = 4,
+    RIGHT_USERS = 6,
+    RIGHT_NETWORK = 11,
+    RIGHT_RESET = 13,
+    RIGHT_OPTIONS = 14,
+};
+
+inline bool hasRight(const _USER_INFO &user, _USER_RIGHT right)
+{
+    return right >= 0 && size_t(right) < user.rights.size() && user.rights[size_t(right)];
+}
+
+// Ultra-high-definition output cards: a window over one of their screens is
+// opened in mode 2 by the device.
+inline bool isUhdCard(int cardType)
+{
+    return cardType >= CARD_TYPE_4K_HDMI && cardType <= CARD_TYPE_4K_DVI;
+}
+
+// The device's window resource rule: every output port carries the layer
+// units (layerUnits of the source's card kind) of each window whose rectangle
+// meets the port's screen; a background picture on a screen takes one unit.
+// A port over its limit cannot take the window.
+struct ResourceWindow {
+    QRectF rect;
+    int units = 1;
+};
+struct ResourceScreen {
+    int outputPort = -1;
+    QRectF rect;
+    bool background = false;
+};
+
+// Units carried per output port.
+inline QHash<int, int> resourceUnitsPerPort(const QVector<ResourceScreen> &screens,
+                                            const QVector<ResourceWindow> &windows)
+{
+    QHash<int, int> units;
+    for (const ResourceScreen &screen : screens) {
+        int &count = units[screen.outputPort];
+        if (screen.background)
+            count += 1;
+        for (const ResourceWindow &window : windows) {
+            if (screen.rect.intersects(window.rect))
+                count += window.units;
+        }
+    }
+    return units;
+}
+
+// True when no port carries more than limit units.
+inline bool resourcesWithin(const QHash<int, int> &unitsPerPort, int limit)
+{
+    for (auto it = unitsPerPort.cbegin(); it != unitsPerPort.cend(); ++it) {
+        if (it.value() > limit)
+            return false;
+    }
+    return true;
+}
+
+// Factory connection of a device that was never configured: the address and
+// TCP port the connection settings propose.
+inline QString defaultDeviceAddress()
+{
+    return QStringLiteral("192.168.1.250");
+}
+constexpr int DefaultDevicePort = 80;
+
+// Where the device search looks unless the settings say otherwise.
+inline QString defaultSearchAddress()
+{
+    return QStringLiteral("127.0.0.1");
+}
+constexpr quint16 DefaultSearchPort = 48123;
+
+} // namespace NET_SDK
