@@ -6,9 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
-  libqt5serialport5-dev libqt5sql5-sqlite libqt5svg5-dev
+  libqt5serialport5-dev libqt5sql5-sqlite
   qt5keychain-dev libprotobuf-dev protobuf-compiler
-  qttranslations5-l10n opencc fonts-wqy-microhei
+  qttranslations5-l10n opencc fonts-wqy-microhei imagemagick
+  # The EDID timing cross-check compares with edid-decode; the fuzzers need
+  # clang's libFuzzer runtime.
+  edid-decode clang libclang-rt-14-dev
 )
 
 missing=()

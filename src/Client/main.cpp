@@ -1,5 +1,6 @@
-#include "Login/LoginDialog.h"
+#include "Log/ClientLogging.h"
 #include "Log/LogManage.h"
+#include "Login/LoginDialog.h"
 #include "MainWindow/MainWindow.h"
 #include "Preview/PreviewManage.h"
 #include "Startup/ClientStartup.h"
@@ -13,7 +14,6 @@
 
 #include <QtAV/QtAVGlobal.h>
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QSettings>
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 {
     QtSingleApplication app(ClientStartup::instanceId(), argc, argv);
     if (app.isRunning()) {
-        qDebug() << "this is already running";
+        qCDebug(lcClient) << "this is already running";
         app.sendMessage(ClientStartup::raiseMessage(), ClientStartup::RaiseTimeoutMs);
         return 0;
     }
@@ -43,9 +43,9 @@ int main(int argc, char *argv[])
 
     QBreakpadInstance.setDumpPath(ClientStartup::crashDumpFolder(programFolder));
 
-    qDebug() << "Q_OS_WIN";
-    qDebug() << "font" << QApplication::font();
-    qDebug() << "fontMetrics" << QFontMetrics(QApplication::font()).height();
+    qCDebug(lcClient) << "Q_OS_WIN";
+    qCDebug(lcClient) << "font" << QApplication::font();
+    qCDebug(lcClient) << "fontMetrics" << QFontMetrics(QApplication::font()).height();
 
     QCanpool::setSysSettings(ClientStartup::organizationName(), ClientStartup::applicationName());
 
@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
     if (sheetOpened)
         app.setStyleSheet(sheet);
     else
-        qDebug() << "open qss file fail";
+        qCDebug(lcClient) << "open qss file fail";
 
     auto login = std::make_unique<LoginDialog>(nullptr);
     login->setModal(true);

@@ -1,5 +1,7 @@
 #include "Common/ReportLog.h"
 
+#include "Log/ClientLogging.h"
+
 #include <QMessageLogger>
 
 void ReportLog::write(QtMsgType type, const QString &text, const char *file, int line, const char *function)
@@ -8,20 +10,20 @@ void ReportLog::write(QtMsgType type, const QString &text, const char *file, int
     QMessageLogger logger(file, line, function);
     switch (type) {
     case QtDebugMsg:
-        logger.debug("%s", utf8.constData());
+        logger.debug(lcClient(), "%s", utf8.constData());
         break;
     case QtInfoMsg:
-        logger.info("%s", utf8.constData());
+        logger.info(lcClient(), "%s", utf8.constData());
         break;
     case QtWarningMsg:
-        logger.warning("%s", utf8.constData());
+        logger.warning(lcClient(), "%s", utf8.constData());
         break;
     case QtCriticalMsg:
-        logger.critical("%s", utf8.constData());
+        logger.critical(lcClient(), "%s", utf8.constData());
         break;
     case QtFatalMsg:
         // A report never ends the process; it is logged as critical instead.
-        logger.critical("%s", utf8.constData());
+        logger.critical(lcClient(), "%s", utf8.constData());
         break;
     }
 }

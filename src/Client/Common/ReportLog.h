@@ -3,8 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// Writes a report text through the Qt message logger with the place of the caller
-// (file, line, function), so the log names the page that reported the problem.
+// Writes a report text through the Qt message logger, in the client's category,
+// with the place of the caller (file, line, function), so the log names the page
+// that reported the problem.
 class ReportLog
 {
 public:

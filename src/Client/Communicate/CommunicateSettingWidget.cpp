@@ -7,6 +7,7 @@
 
 #include "DeviceConfigManage.h"
 #include "Helper.h"
+#include "NetSdkRules.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -19,6 +20,9 @@ CommunicateSettingWidget::CommunicateSettingWidget(QWidget *parent)
     ui->tableWidgetSearch->setColumnWidth(0, 50);
     ui->tableWidgetSearch->verticalHeader()->setVisible(false);
     ui->lineEditMAC->setEnabled(false);
+    // The device's own settings start from its factory address until a found
+    // device fills them.
+    ui->lineEditIP_1->setText(NET_SDK::defaultDeviceAddress());
     ui->groupBoxAdvance->hide();
     ui->pushButtonAdv->hide();
 
@@ -28,8 +32,8 @@ CommunicateSettingWidget::CommunicateSettingWidget(QWidget *parent)
 
     QSettings settings;
     settings.beginGroup(QStringLiteral("Communicate"));
-    ui->lineEditIP->setText(settings.value(QStringLiteral("IP"), QStringLiteral("192.168.1.250")).toString());
-    ui->spinBoxPort->setValue(settings.value(QStringLiteral("Port"), 80).toInt());
+    ui->lineEditIP->setText(settings.value(QStringLiteral("IP"), NET_SDK::defaultDeviceAddress()).toString());
+    ui->spinBoxPort->setValue(settings.value(QStringLiteral("Port"), NET_SDK::DefaultDevicePort).toInt());
     settings.endGroup();
 
     QTimer::singleShot(SearchDelayMs, this, &CommunicateSettingWidget::startSearch);

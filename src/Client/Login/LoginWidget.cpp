@@ -2,17 +2,18 @@
 
 #include "ui_LoginWidget.h"
 
-#include "Communicate/CommunicateSettingDialog.h"
 #include "Common/DialogForm.h"
+#include "Communicate/CommunicateSettingDialog.h"
+#include "Log/ClientLogging.h"
 #include "Login/PasswordVault.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 
 #include "DeviceConfigManage.h"
+#include "NetSdkRules.h"
 #include "VodaCommunication.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpressionValidator>
@@ -52,9 +53,9 @@ LoginWidget::~LoginWidget()
 
 bool LoginWidget::cleanTemporaryFolders(const QString &temporaryDir)
 {
-    qDebug() << "temp dir =" << temporaryDir;
+    qCDebug(lcClient) << "temp dir =" << temporaryDir;
     if (temporaryDir.isEmpty() || !QDir::isAbsolutePath(temporaryDir)) {
-        qWarning() << "temporary folder is not absolute; nothing cleaned";
+        qCWarning(lcClient) << "temporary folder is not absolute; nothing cleaned";
         return false;
     }
     for (const QString &sub : {QStringLiteral("/BKG/download"), QStringLiteral("/BKG/temp")}) {
@@ -114,8 +115,8 @@ bool LoginWidget::login()
             return false;
         }
     } else {
-        const QString ip = settings.value(QStringLiteral("IP"), QStringLiteral("192.168.1.250")).toString();
-        const int port = settings.value(QStringLiteral("Port"), 80).toInt();
+        const QString ip = settings.value(QStringLiteral("IP"), NET_SDK::defaultDeviceAddress()).toString();
+        const int port = settings.value(QStringLiteral("Port"), NET_SDK::DefaultDevicePort).toInt();
         if (!device->connectTcpServer(ip, port)) {
             fail(tr("连接失败！"));
             return false;

@@ -1,8 +1,9 @@
 #include "Login/PasswordVault.h"
 
+#include "Log/ClientLogging.h"
+
 #include <qt5keychain/keychain.h>
 
-#include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -23,7 +24,7 @@ bool runJob(QKeychain::Job *job)
         finished = true;
         ok = done->error() == QKeychain::NoError;
         if (!ok)
-            qDebug() << "secret store:" << done->errorString();
+            qCDebug(lcClient) << "secret store:" << done->errorString();
         loop.quit();
     });
     QTimer::singleShot(PasswordVault::TimeoutMs, &loop, &QEventLoop::quit);
@@ -39,7 +40,7 @@ bool runJob(QKeychain::Job *job)
             job->setAutoDelete(true); // deletes itself when it ends
     }
     if (!finished)
-        qDebug() << "secret store: no answer";
+        qCDebug(lcClient) << "secret store: no answer";
     return finished && ok;
 }
 

@@ -2,18 +2,19 @@
 
 #include "Common/MainWindowHook.h"
 #include "Common/ReportLog.h"
+#include "EditWindow/EditWindow.h"
+#include "Log/ClientLogging.h"
 #include "Login/LoginDialog.h"
 #include "MainWindow/VersionDialog.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "Pages/AudioControl.h"
 #include "Pages/AudioControlMatrix.h"
 #include "Pages/DeviceWindow.h"
-#include "Pages/EditWindow.h"
 #include "Pages/MatrixWindow.h"
 #include "Pages/NetWorkWidget.h"
 #include "Pages/OtherSettingsWidget.h"
 #include "Pages/ResetWidget.h"
-#include "Pages/SetScreenWindow.h"
+#include "SetScreen/SetScreenWindow.h"
 #include "Pages/UserManageWidget.h"
 #include "Pages/VersionWidget.h"
 #include "Preview/PreviewManage.h"
@@ -25,11 +26,15 @@
 
 #include "DeviceConfigManage.h"
 #include "FancyBar.h"
+#include "NetSdkRules.h"
 #include "TinyTabWidget.h"
+#include "UICanvasScene.h"
 #include "UICanvasView.h"
 #include "VodaCommunication.h"
 
-#include <QDebug>
+#include <QtAV/GraphicsItemRenderer.h>
+
+#include <QGraphicsScene>
 #include <QIcon>
 #include <QMutexLocker>
 #include <QSettings>
@@ -78,16 +83,33 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    // The pages only borrow the view: it goes here, then its scene, which the
+    // view never deletes (the scene's item manager goes with the scene).
     if (m_canvasView) {
         disconnect(m_canvasView, nullptr, this, nullptr);
-        if (!m_canvasView->parent())
-            delete m_canvasView;
+        UICanvasScene *scene = m_canvasView->getCurrentScene();
+        delete m_canvasView;
         m_canvasView = nullptr;
+        releaseSceneAndRenderers(scene);
     }
     if (s_instance == this) {
         s_instance = nullptr;
         s_created = false;
     }
+}
+
+void MainWindow::releaseSceneAndRenderers(QGraphicsScene *scene)
+{
+    if (!scene)
+        return;
+    // The live preview owns the renderer items placed under the windows; it
+    // deletes them itself, so the scene must not take them along.
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (qobject_cast<QtAV::GraphicsItemRenderer *>(item->toGraphicsObject()))
+            scene->removeItem(item);
+    }
+    delete scene;
 }
 
 SetScreenWindow *MainWindow::setScreenWindow() const
@@ -127,33 +149,33 @@ void MainWindow::buildTabs()
     const NET_SDK::_USER_INFO user = device->getLoginUserInfo();
     m_builtRole = user.role;
     m_builtRights = user.rights;
-    const auto &rights = user.rights;
 
     m_tabWidget = new QCanpool::TinyTabWidget(this);
     m_tabWidget->setObjectName(QStringLiteral("tabWidgetMainWindow"));
     setCentralWidget(m_tabWidget);
 
-    if (m_matrix && rights[2]) {
+    using NET_SDK::hasRight;
+    if (m_matrix && hasRight(user, NET_SDK::RIGHT_SWITCHING)) {
         m_matrixWindow = new MatrixWindow(this);
         m_tabWidget->addTab(m_matrixWindow, QIcon(QStringLiteral(":/mode/edit")), tr("Switch"));
     }
-    if (!m_matrix && rights[2]) {
+    if (!m_matrix && hasRight(user, NET_SDK::RIGHT_SWITCHING)) {
         m_editWindow = new EditWindow(this);
         m_tabWidget->addTab(m_editWindow, QIcon(QStringLiteral(":/mode/edit")), tr("Programming"));
     }
-    if (rights[3]) {
+    if (hasRight(user, NET_SDK::RIGHT_DEVICE)) {
         m_deviceWindow = new DeviceWindow(this);
         m_tabWidget->addTab(m_deviceWindow, QIcon(QStringLiteral(":/mode/refer")), tr("Device"));
     }
-    if (!m_matrix && rights[1]) {
+    if (!m_matrix && hasRight(user, NET_SDK::RIGHT_WALL_CONFIG)) {
         m_setScreenWindow = new SetScreenWindow(this);
         m_tabWidget->addTab(m_setScreenWindow, QIcon(QStringLiteral(":/mode/graph")), tr("Configuration"));
     }
-    if (m_matrix && rights[4]) {
+    if (m_matrix && hasRight(user, NET_SDK::RIGHT_AUDIO)) {
         m_audioControlMatrix = new AudioControlMatrix(this);
         m_tabWidget->addTab(m_audioControlMatrix, QIcon(QStringLiteral(":/mode/audio")), tr("音频控制"));
     }
-    if (!m_matrix && rights[4]) {
+    if (!m_matrix && hasRight(user, NET_SDK::RIGHT_AUDIO)) {
         m_audioControl = new AudioControl(this);
         m_tabWidget->addTab(m_audioControl, QIcon(QStringLiteral(":/mode/audio")), tr("音频控制"));
     }
@@ -161,15 +183,15 @@ void MainWindow::buildTabs()
     m_settingTabWidget = new QCanpool::TinyTabWidget(this);
     m_settingTabWidget->setObjectName(QStringLiteral("tabWidgetSetting"));
     m_tabWidget->addTab(m_settingTabWidget, QIcon(QStringLiteral(":/mode/explorer")), tr("Settings"));
-    if (rights[6])
+    if (hasRight(user, NET_SDK::RIGHT_USERS))
         m_settingTabWidget->addTab(new UserManageWidget(this), QIcon(QStringLiteral(":/mode/UserManage")),
                                    tr("User Management"));
-    if (rights[11])
+    if (hasRight(user, NET_SDK::RIGHT_NETWORK))
         m_settingTabWidget->addTab(new NetWorkWidget(this), QIcon(QStringLiteral(":/mode/NetWork")),
                                    tr("NetWork Settings"));
-    if (rights[13])
+    if (hasRight(user, NET_SDK::RIGHT_RESET))
         m_settingTabWidget->addTab(new ResetWidget(this), QIcon(QStringLiteral(":/mode/Reset")), tr("Reset"));
-    if (rights[14])
+    if (hasRight(user, NET_SDK::RIGHT_OPTIONS))
         m_settingTabWidget->addTab(new OtherSettingsWidget(this), QIcon(QStringLiteral(":/mode/Other")), tr("Other"));
     m_settingTabWidget->addTab(new VersionWidget(this), QIcon(QStringLiteral(":/mode/Version")), tr("Version"));
 
@@ -291,7 +313,24 @@ void MainWindow::restartFor(const QString &message)
 
 void MainWindow::deviceInitialized()
 {
-    qDebug() << "设备数据初始化完毕";
+    // Its requests wait in nested event loops. An Initialized delivered there
+    // runs after this one instead of starting a second preview inside the
+    // first; when the link went down meanwhile, the re-login brings its own.
+    if (!m_initializing.enter())
+        return;
+    do {
+        initializeFromDevice();
+    } while (m_initializing.takePending() && !m_disconnecting.isPending() && !m_restarting);
+    m_initializing.leave();
+    // A loss seen meanwhile is handled now, unless a re-login is running
+    // already: that one handles it when it ends.
+    if (!m_disconnecting.isActive() && m_disconnecting.takePending())
+        reloginLater();
+}
+
+void MainWindow::initializeFromDevice()
+{
+    qCDebug(lcClient) << "设备数据初始化完毕";
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
     if (device->isMatrix() != m_matrix) {
         restartFor(tr("检测到模式变化，软件即将重启！"));
@@ -304,16 +343,16 @@ void MainWindow::deviceInitialized()
         restartFor(tr("检测到用户权限变化，软件即将重启！"));
         return;
     }
-    qDebug() << "Login:" << user.name << user.role;
+    qCDebug(lcClient) << "Login:" << user.name << user.role;
     if (m_setScreenWindow)
         m_setScreenWindow->setEnabled(user.role <= 0);
 
     QSettings settings;
     const bool previewOption = settings.value(QStringLiteral("Advance/Preview"), true).toBool();
     if (m_matrix || (device->getPreviewFlag() && previewOption)) {
-        qDebug() << "预览初始化";
-        const QString ip = settings.value(QStringLiteral("Communicate/IP"), QStringLiteral("192.168.1.250")).toString();
-        const int port = settings.value(QStringLiteral("Communicate/Port"), 80).toInt();
+        qCDebug(lcClient) << "预览初始化";
+        const QString ip = settings.value(QStringLiteral("Communicate/IP"), NET_SDK::defaultDeviceAddress()).toString();
+        const int port = settings.value(QStringLiteral("Communicate/Port"), NET_SDK::DefaultDevicePort).toInt();
         PreviewManage::getInstance()->init();
         PreviewManage::getInstance()->startPreview(ip, port);
     }
@@ -323,10 +362,40 @@ void MainWindow::deviceInitialized()
 
 void MainWindow::disconnected()
 {
-    // One re-login at a time: the library may report again while it is open.
-    if (m_reloginOpen || m_restarting)
+    if (m_restarting)
         return;
-    qDebug() << "disconnect";
+    // Both handlers wait inside (the preview start, the login dialog), and a
+    // nested wait may deliver this again: it is handled once, after the
+    // handler that runs has returned.
+    if (m_initializing.isActive()) {
+        qCDebug(lcClient) << "disconnect: held until the device data initialisation has ended";
+        m_disconnecting.defer();
+        return;
+    }
+    if (!m_disconnecting.enter())
+        return;
+    const bool accepted = relogin();
+    if (m_disconnecting.leave() && accepted)
+        reloginLater();
+}
+
+void MainWindow::reloginLater()
+{
+    // From the event loop, as the library's own report comes; only when the
+    // link is still down by then (a report of a link that the re-login has
+    // replaced needs nothing).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!DeviceConfigManage::getInstance()->isConnected())
+                disconnected();
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainWindow::relogin()
+{
+    qCDebug(lcClient) << "disconnect";
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
     m_matrix = device->isMatrix();
     if (!m_matrix && m_editWindow)
@@ -346,19 +415,20 @@ void MainWindow::disconnected()
     }
     m_reloginOpen = false;
 
-    if (result == QDialog::Accepted) {
-        activateWindow();
-        QWidget *current = m_tabWidget->currentWidget();
-        if (m_editWindow && current == m_editWindow)
-            m_editWindow->refreshScreenGroups();
-        else if (m_setScreenWindow && current == m_setScreenWindow)
-            m_setScreenWindow->refreshScreenGroups();
-        emit device->Initialized();
-        emit device->inputcardChanged();
-        emit device->outputcardChanged();
-    } else {
+    if (result != QDialog::Accepted) {
         close();
+        return false;
     }
+    activateWindow();
+    QWidget *current = m_tabWidget->currentWidget();
+    if (m_editWindow && current == m_editWindow)
+        m_editWindow->refreshScreenGroups();
+    else if (m_setScreenWindow && current == m_setScreenWindow)
+        m_setScreenWindow->refreshScreenGroups();
+    emit device->Initialized();
+    emit device->inputcardChanged();
+    emit device->outputcardChanged();
+    return true;
 }
 
 void MainWindow::onDeviceModeChanged()

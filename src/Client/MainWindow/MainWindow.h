@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FancyWindow.h"
+#include "MainWindow/ReentryGuard.h"
 
 #include <QMutex>
 #include <QPointer>
@@ -14,6 +15,7 @@ class EditWindow;
 class MatrixWindow;
 class NetWorkWidget;
 class OtherSettingsWidget;
+class QGraphicsScene;
 class QTimer;
 class ResetWidget;
 class SetScreenWindow;
@@ -62,6 +64,8 @@ private slots:
     void updateTheme();
     void updateStyle(int style);
     void updateSkin(QString skinName);
+    // Both wait inside (device requests, the login dialog), and the nested
+    // event loop can deliver either signal again: they guard themselves.
     void deviceInitialized();
     void disconnected();
 
@@ -69,9 +73,16 @@ private:
     MainWindow();
     ~MainWindow() override;
 
+    static void releaseSceneAndRenderers(QGraphicsScene *scene);
     void setUp();
     void buildTabs();
     void makeConnections();
+    // The work of deviceInitialized and of disconnected, run under their
+    // guards; relogin() is true when the login dialog was accepted.
+    void initializeFromDevice();
+    bool relogin();
+    // Handles a loss noted while a handler ran, from the event loop.
+    void reloginLater();
     void onDeviceModeChanged();
     void onStandby();
     // Restart because the tabs no longer fit the device or the account.
@@ -84,7 +95,7 @@ private:
     QTimer *m_timer = nullptr;
     QCanpool::TinyTabWidget *m_tabWidget = nullptr;
     // The view is made without a Qt parent (it only keeps the window); a
-    // page's layout adopts it, else the window deletes it.
+    // page's layout may adopt it, the window deletes it and its scene.
     UICanvasView *m_canvasView = nullptr;
     QPointer<SetScreenWindow> m_setScreenWindow;
     QPointer<EditWindow> m_editWindow;
@@ -101,4 +112,6 @@ private:
     std::array<bool, 16> m_builtRights{};
     bool m_reloginOpen = false;
     bool m_restarting = false;
+    ReentryGuard m_initializing;
+    ReentryGuard m_disconnecting;
 };

@@ -1,9 +1,11 @@
 #include "Preview/GetPreviewPicThread.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QEventLoop>
 #include <QImageReader>
+#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -19,13 +21,9 @@ GetPreviewPicThread::GetPreviewPicThread()
 GetPreviewPicThread::~GetPreviewPicThread()
 {
     m_stop = true;
+    wake();
     quit();
     wait();
-    // A worker stopped while paused still has its lock held by the GUI thread.
-    if (m_paused) {
-        m_pauseLock.unlock();
-        m_paused = false;
-    }
 }
 
 void GetPreviewPicThread::setHostAddress(const QString &address, int port)
@@ -43,8 +41,11 @@ void GetPreviewPicThread::pauseThread()
 {
     if (!isRunning() || m_paused)
         return;
-    m_pauseLock.lock();
+    // The flag first, then the count: a cycle that read the count before it
+    // changed is outdated, one that reads it after sees the flag.
     m_paused = true;
+    ++m_pauses;
+    wake(); // cuts the rest between cycles short
     qDebug() << "pauseThread";
 }
 
@@ -52,15 +53,16 @@ void GetPreviewPicThread::resumeThread()
 {
     if (!isRunning() || !m_paused)
         return;
-    m_pauseLock.unlock();
     m_paused = false;
+    wake();
     qDebug() << "resumeThread";
 }
 
 void GetPreviewPicThread::stop()
 {
     m_stop = true;
-    quit();
+    wake();
+    quit(); // also ends the wait for a request in progress
     wait();
 }
 
@@ -82,6 +84,68 @@ QImage GetPreviewPicThread::decodePicture(const QByteArray &body)
     return reader.read();
 }
 
+bool GetPreviewPicThread::isOutdated(quint64 pauses) const
+{
+    return m_stop || m_paused || m_pauses != pauses;
+}
+
+void GetPreviewPicThread::wake()
+{
+    // Taking the lock once orders the flag change before the worker's next
+    // look at it: the worker either sees the flag or is already waiting.
+    { QMutexLocker locker(&m_waitLock); }
+    m_wake.wakeAll();
+}
+
+void GetPreviewPicThread::waitWhilePaused()
+{
+    QMutexLocker locker(&m_waitLock);
+    m_quiet = true;
+    while (m_paused && !m_stop)
+        m_wake.wait(&m_waitLock);
+    m_quiet = false;
+}
+
+void GetPreviewPicThread::rest()
+{
+    QMutexLocker locker(&m_waitLock);
+    const QDeadlineTimer deadline(CycleDelayMs);
+    while (!m_stop && !m_paused && !deadline.hasExpired())
+        m_wake.wait(&m_waitLock, deadline);
+}
+
+void GetPreviewPicThread::deliver(const QImage &picture, quint64 pauses)
+{
+    if (!isOutdated(pauses))
+        emit sendPicture(picture);
+}
+
+QImage GetPreviewPicThread::fetch(QNetworkAccessManager &manager, const QNetworkRequest &request)
+{
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QNetworkReply *raw = reply.get();
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw](qint64 received, qint64 total) {
+        if (received > MaxBodyBytes || total > MaxBodyBytes)
+            raw->abort();
+    });
+    limit.start(RequestTimeoutMs);
+    if (!reply->isFinished())
+        loop.exec(); // also left by quit() from stop()
+    limit.stop();
+    if (!reply->isFinished()) {
+        reply->abort();
+        return QImage();
+    }
+    if (reply->error() != QNetworkReply::NoError)
+        return QImage();
+    return decodePicture(reply->read(MaxBodyBytes + 1));
+}
+
 void GetPreviewPicThread::run()
 {
     auto manager = std::make_unique<QNetworkAccessManager>();
@@ -90,33 +154,19 @@ void GetPreviewPicThread::run()
     const QNetworkRequest request = m_request;
 
     while (!m_stop) {
-        if (!m_pauseLock.tryLock(PausePollMs))
+        // The count before the flag (see pauseThread).
+        const quint64 pauses = m_pauses;
+        if (m_paused) {
+            waitWhilePaused();
             continue;
-        ++m_cycles;
-        QNetworkReply *reply = manager->get(request);
-        QEventLoop loop;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-            if (received > MaxBodyBytes || total > MaxBodyBytes)
-                reply->abort();
-        });
-        limit.start(RequestTimeoutMs);
-        if (!reply->isFinished())
-            loop.exec(); // also left by quit() from stop()
-        limit.stop();
-        if (reply->isFinished() && reply->error() == QNetworkReply::NoError) {
-            const QImage picture = decodePicture(reply->read(MaxBodyBytes + 1));
-            if (!picture.isNull())
-                emit sendPicture(picture);
-        } else if (!reply->isFinished()) {
-            reply->abort();
         }
-        delete reply;
-        if (!m_stop)
-            QThread::msleep(CycleDelayMs);
-        m_pauseLock.unlock();
+        ++m_cycles;
+        const QImage picture = fetch(*manager, request);
+        if (!picture.isNull() && !isOutdated(pauses)) {
+            QMetaObject::invokeMethod(
+                this, [this, picture, pauses] { deliver(picture, pauses); }, Qt::QueuedConnection);
+            ++m_pictures;
+        }
+        rest();
     }
 }

@@ -4,13 +4,22 @@
 #include <QMutex>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <atomic>
+
+class QNetworkAccessManager;
 
 // Worker that fetches the device's composite preview picture over HTTP, one
 // request at a time with a pause between cycles, and hands every decoded
 // picture to the GUI thread. A worker runs once: after stop() it is never
 // started again.
+//
+// Pause, resume and stop never wait for the worker: they set a flag and wake
+// it. sendPicture is emitted on the thread that owns the worker object (the
+// GUI thread), where the pause flag is checked once more, so that no picture
+// at all arrives after pauseThread() has returned, not even one the worker
+// had decoded and queued just before.
 class GetPreviewPicThread : public QThread
 {
     Q_OBJECT
@@ -18,15 +27,12 @@ class GetPreviewPicThread : public QThread
 public:
     // Pause between the end of one cycle and the start of the next.
     static constexpr int CycleDelayMs = 50;
-    // Longest a request may take, so that a pause (which waits for the cycle
-    // in progress) never blocks the GUI thread longer than this.
+    // Longest a request may take: a paused worker is quiet at the latest
+    // this long after the pause, and a hanging device costs no more per cycle.
     static constexpr int RequestTimeoutMs = 1000;
     // Largest body accepted, and the largest picture decoded.
     static constexpr qint64 MaxBodyBytes = 4 * 1024 * 1024;
     static constexpr int MaxPictureSide = 4096;
-    // How long a paused worker waits for the pause lock before it looks at
-    // the stop flag again (it sleeps on the lock, it does not spin).
-    static constexpr int PausePollMs = 20;
 
     GetPreviewPicThread();
     ~GetPreviewPicThread() override;
@@ -36,9 +42,14 @@ public:
     void pauseThread();
     void resumeThread();
     void stop();
-    bool isPaused() const { return m_paused; }
-    // Cycles run so far (requests sent), for tests and figures.
+    bool isPaused() const { return m_paused.load(); }
+    // True while a paused worker waits for resume or stop, with no request
+    // in flight.
+    bool isQuiet() const { return m_quiet.load(); }
+    // Requests sent and pictures decoded and queued for delivery so far, for
+    // tests and figures.
     int cycles() const { return m_cycles.load(); }
+    int pictures() const { return m_pictures.load(); }
 
     // Decodes a reply body as a JPEG within the size limits; a null image
     // for anything else.
@@ -51,9 +62,25 @@ protected:
     void run() override;
 
 private:
+    QImage fetch(QNetworkAccessManager &manager, const QNetworkRequest &request);
+    void deliver(const QImage &picture, quint64 pauses);
+    void waitWhilePaused();
+    void rest();
+    // A picture of a cycle that began before the latest pause (or any
+    // picture after stop) is never delivered.
+    bool isOutdated(quint64 pauses) const;
+    void wake();
+
     QNetworkRequest m_request;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_paused{false};
+    std::atomic<bool> m_quiet{false};
+    // Counts pauses, so that a picture from before a pause is known as such
+    // even when a resume has followed.
+    std::atomic<quint64> m_pauses{0};
     std::atomic<int> m_cycles{0};
-    bool m_paused = false; // GUI thread only
-    QMutex m_pauseLock;
+    std::atomic<int> m_pictures{0};
+    // Only for the worker's waits; never held by anyone while waiting.
+    QMutex m_waitLock;
+    QWaitCondition m_wake;
 };

@@ -1,10 +1,10 @@
 #include "Startup/ClientStartup.h"
 
+#include "Log/ClientLogging.h"
 #include "Startup/AppExit.h"
 
 #include "QtSingleApplication.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,11 +63,11 @@ QString ClientStartup::enterDataFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QDir().mkpath(folder)) {
-        qWarning() << "no per-user data folder; the working folder stays" << QDir::currentPath();
+        qCWarning(lcClient) << "no per-user data folder; the working folder stays" << QDir::currentPath();
         return QString();
     }
     if (!QDir::setCurrent(folder)) {
-        qWarning() << "cannot enter the data folder" << folder;
+        qCWarning(lcClient) << "cannot enter the data folder" << folder;
         return QString();
     }
     return QDir(folder).absolutePath();
@@ -89,12 +89,12 @@ int ClientStartup::finish(int loopCode, QtSingleApplication *app, const QString 
     if (app)
         app->releaseInstance();
     if (!QProcess::startDetached(program, QStringList()))
-        qWarning() << "restart failed:" << program;
+        qCWarning(lcClient) << "restart failed:" << program;
     return 0;
 }
 
 void ClientStartup::logRaise(const QString &message, QWidget *window)
 {
-    qDebug().noquote() << "message" << message << "raises"
+    qCDebug(lcClient).noquote() << "message" << message << "raises"
                        << (window ? QString::fromLatin1(window->metaObject()->className()) : QStringLiteral("nothing"));
 }

@@ -118,6 +118,52 @@
     </message>
 </context>
 <context>
+    <name>ErrorPortSettingsDialog</name>
+    <message>
+        <source>Error Port Settings</source>
+        <translation>Error Port Settings</translation>
+    </message>
+    <message>
+        <source>正常端口</source>
+        <translation>Usable Port</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Add All</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>Remove All</translation>
+    </message>
+    <message>
+        <source>故障端口</source>
+        <translation>Error Port</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorPortSettingsWidget</name>
+    <message>
+        <source>保存故障端口列表失败！</source>
+        <translation>Failed to save the list of error ports!</translation>
+    </message>
+</context>
+<context>
     <name>InputDialog</name>
     <message>
         <source>Ok</source>
@@ -300,6 +346,92 @@
     <message>
         <source>下一页</source>
         <translation>Next Page</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWindowAttributWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Enabled:</source>
+        <translation>Enabled:</translation>
+    </message>
+    <message>
+        <source>Screen Name:</source>
+        <translation>Screen Name:</translation>
+    </message>
+    <message>
+        <source>Row:</source>
+        <translation>Row:</translation>
+    </message>
+    <message>
+        <source>Col:</source>
+        <translation>Col:</translation>
+    </message>
+    <message>
+        <source>Logic Row:</source>
+        <translation>Logic Row:</translation>
+    </message>
+    <message>
+        <source>Logic Col:</source>
+        <translation>Logic Col:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Resolution:</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation>Custom</translation>
+    </message>
+</context>
+<context>
+    <name>SetScreenWindow</name>
+    <message>
+        <source>输出端口设置</source>
+        <translation>Output port settings</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>OutPuts</source>
+        <translation>OutPuts</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>切换大屏失败！</source>
+        <translation>Switch the screen failed!</translation>
+    </message>
+    <message>
+        <source>大屏名称不能为空！</source>
+        <translation>The name of the screen group cannot be empty!</translation>
+    </message>
+    <message>
+        <source>保存后设备将清空所有场景和窗口，并关闭字幕。是否继续？</source>
+        <translation>Saving clears every scene and window of the device and switches the subtitle off. Continue?</translation>
+    </message>
+    <message>
+        <source>保存大屏参数失败！</source>
+        <translation>Save screen parameters failed!</translation>
+    </message>
+    <message>
+        <source>清空场景失败！</source>
+        <translation>Clear preset failed!</translation>
+    </message>
+    <message>
+        <source>清空窗口失败！</source>
+        <translation>Failed to clear the windows!</translation>
     </message>
 </context>
 <context>

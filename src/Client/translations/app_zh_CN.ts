@@ -118,6 +118,52 @@
     </message>
 </context>
 <context>
+    <name>ErrorPortSettingsDialog</name>
+    <message>
+        <source>Error Port Settings</source>
+        <translation>故障端口设置</translation>
+    </message>
+    <message>
+        <source>正常端口</source>
+        <translation>正常端口</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>添加所有</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>移除所有</translation>
+    </message>
+    <message>
+        <source>故障端口</source>
+        <translation>故障端口</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorPortSettingsWidget</name>
+    <message>
+        <source>保存故障端口列表失败！</source>
+        <translation>保存故障端口列表失败！</translation>
+    </message>
+</context>
+<context>
     <name>InputDialog</name>
     <message>
         <source>Ok</source>
@@ -300,6 +346,92 @@
     <message>
         <source>下一页</source>
         <translation>下一页</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWindowAttributWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Enabled:</source>
+        <translation>启用：</translation>
+    </message>
+    <message>
+        <source>Screen Name:</source>
+        <translation>大屏名称：</translation>
+    </message>
+    <message>
+        <source>Row:</source>
+        <translation>行：</translation>
+    </message>
+    <message>
+        <source>Col:</source>
+        <translation>列：</translation>
+    </message>
+    <message>
+        <source>Logic Row:</source>
+        <translation>逻辑子屏幕行：</translation>
+    </message>
+    <message>
+        <source>Logic Col:</source>
+        <translation>逻辑子屏幕列：</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>分辨率：</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation>自定义分辨率</translation>
+    </message>
+</context>
+<context>
+    <name>SetScreenWindow</name>
+    <message>
+        <source>输出端口设置</source>
+        <translation>输出端口设置</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>OutPuts</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>切换大屏失败！</source>
+        <translation>切换大屏失败！</translation>
+    </message>
+    <message>
+        <source>大屏名称不能为空！</source>
+        <translation>大屏名称不能为空！</translation>
+    </message>
+    <message>
+        <source>保存后设备将清空所有场景和窗口，并关闭字幕。是否继续？</source>
+        <translation>保存后设备将清空所有场景和窗口，并关闭字幕。是否继续？</translation>
+    </message>
+    <message>
+        <source>保存大屏参数失败！</source>
+        <translation>保存大屏参数失败！</translation>
+    </message>
+    <message>
+        <source>清空场景失败！</source>
+        <translation>清空场景失败！</translation>
+    </message>
+    <message>
+        <source>清空窗口失败！</source>
+        <translation>清空窗口失败！</translation>
     </message>
 </context>
 <context>

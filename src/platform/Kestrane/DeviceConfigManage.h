@@ -17,15 +17,19 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
-class DeviceLink;
-class QTimer;
-class QUdpSocket;
+class DeviceRequestChannel;
+class DeviceSearch;
+class DeviceStateCache;
 
 // The device: one link (TCP or serial), synchronous operations, a cache of the
 // device state that getters answer from, and change signals. Everything runs
-// on the thread that owns the object (the GUI thread).
+// on the thread that owns the object (the GUI thread). The link, the waits and
+// the heartbeat are DeviceRequestChannel's; the records and the notifications
+// that change them are DeviceStateCache's; this class puts the two together
+// under the names the client calls.
 //
 // Synchronous operations send one request and wait for its reply in a local
 // event loop, so timers and signals keep running meanwhile; a reply that does
@@ -85,7 +89,8 @@ public:
     void searchDevice();
     bool setNetCfgBroadcast(const NET_SDK::_NET_CFG &netCfg);
     // Where search datagrams go; defaults from the settings keys
-    // Kestrane/SearchAddress (127.0.0.1) and Kestrane/SearchPort (48123).
+    // Kestrane/SearchAddress and Kestrane/SearchPort, else
+    // NET_SDK::defaultSearchAddress() and NET_SDK::DefaultSearchPort.
     void setSearchTarget(const QHostAddress &address, quint16 port);
     QHostAddress searchAddress() const;
     quint16 searchPort() const;
@@ -106,10 +111,18 @@ public:
     bool setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &groupInfo);
     int currentGroupIndex() const;
     bool setCurrentGroupIndex(int index);
+    // Marks the listed output ports faulty and every other one usable. The
+    // device tells only the other clients; this one takes the new flags from
+    // the reply before it returns.
+    bool setErrorPortList(const QList<int> &ports);
     // Size of the current group's wall: the far edges of its screens.
     QSize getScreenSize() const;
     // Window-layer units one output port can show.
     int getMaxWindowCount() const;
+    // The subtitle as the device reported it last (initial data, syncOSDInfo).
+    NET_SDK::_SCREEN_OSD_INFO getScreenOSDInfo() const;
+    // True while a scene plan plays on the current group (pollingStatus).
+    bool isPollingSceneCurrent() const;
 
     // --- windows ---
     // The current group's windows, ordered by group, then id.
@@ -127,6 +140,14 @@ public:
     bool setWindowAttribut(const NET_SDK::_WINDOW_INFO &windowInfo, const QString &name, bool value);
     // Closes every window of the current group.
     bool clearWindow();
+
+    // --- scenes and subtitle ---
+    // Scenes of every group; refresh true re-reads them from the device first.
+    std::set<NET_SDK::_SCENE_INFO> getSceneInfoListAll(bool refresh = false);
+    // Deletes every scene of the current group.
+    bool clearScene();
+    // Shows or hides the subtitle; flag is handed to the device as it is.
+    bool setScreenOSDVisible(bool visible, bool flag);
 
     // --- link settings ---
     void setRequestTimeout(int ms);
@@ -176,65 +197,23 @@ signals:
     void syncSceneInfo(const NET_SDK::_SCENE_INFO &scene);
     void syncScenePollingPara();
     void syncClipChanged();
+    // The routes of a matrix switcher changed; the output ports and the
+    // windows that stand for the routes are cached already.
+    void syncSwitchVideo();
 
 private:
-    struct Pending;
-
-    void attachLink(DeviceLink *link);
-    void onFrame(const QCborMap &frame);
-    void onLinkClosed(const QString &reason);
-    void handleNotification(const QString &event, const QCborMap &args);
+    void onNotification(const QString &event, const QCborMap &args);
+    void onLinkLost();
     void postSignal(std::function<void()> emitter);
     void flushSignals();
-    void failAllPending(const QString &reason);
-    void dropLink();
-    void onHeartTimer();
-    void onSearchDatagrams();
-    bool ensureSearchSocket();
-
+    bool badReply(const QString &op);
     bool windowRequest(const QString &op, const NET_SDK::_WINDOW_INFO &windowInfo, QCborMap args);
-    bool applyWindowResult(const QCborValue &value, NET_SDK::_WINDOW_INFO *changed);
-    bool applyGroupWindows(int groupIndex, const QCborValue &windows);
-    bool applyPortList(const QCborValue &value, bool input);
-    bool applyGroupList(const QCborValue &value);
-    void setGroupWindows(int groupIndex, const std::set<NET_SDK::_WINDOW_INFO> &windows);
 
-    QPointer<DeviceLink> m_link;
-    quint32 m_linkGeneration = 0;
-    qint64 m_nextId = 1;
-    QHash<qint64, Pending *> m_pending;
+    DeviceRequestChannel *m_channel = nullptr;
+    DeviceSearch *m_search = nullptr;
+    std::unique_ptr<DeviceStateCache> m_cache;
     QList<std::function<void()>> m_signalQueue;
     bool m_flushQueued = false;
-    QString m_lastError;
-
-    int m_requestTimeout = 3000;
-    int m_heartInterval = 1000;
-    int m_heartMissLimit = 3;
-    int m_heartMissed = 0;
-    bool m_heartOutstanding = false;
-    QSet<qint64> m_heartIds; // heartbeats not answered yet
-    bool m_autoHeart = false;
-    QTimer *m_heartTimer = nullptr;
-
-    QUdpSocket *m_searchSocket = nullptr;
-    QHostAddress m_searchAddress;
-    quint16 m_searchPort = 0;
-    qint64 m_nextSearchId = 1;
-    std::function<void(qint64, bool)> m_netCfgAck;
-
-    // Cache of the device state.
-    bool m_matrix = false;
-    bool m_loggedIn = false;
-    bool m_previewFlag = false;
-    bool m_hasDevInfo = false;
-    NET_SDK::_USER_INFO m_loginUser;
-    NET_SDK::_DEV_INFO m_devInfo;
-    std::map<int, NET_SDK::_CARD_PORT_INFO> m_inputs;
-    std::map<int, NET_SDK::_CARD_PORT_INFO> m_outputs;
-    std::map<int, NET_SDK::_SCREEN_GROUP_INFO> m_groups;
-    std::map<int, std::set<NET_SDK::_WINDOW_INFO>> m_windows;
-    int m_currentGroup = -1;
-    int m_maxWindowCount = 0;
 };
 
 Q_DECLARE_METATYPE(NET_SDK::WINDOW_INFO)

@@ -1,5 +1,7 @@
 #include "DeviceLink.h"
 
+#include "KestraneLogging.h"
+
 #include <QAbstractSocket>
 #include <QCborValue>
 #include <QIODevice>
@@ -54,6 +56,14 @@ QByteArray DeviceLink::encodeFrame(const QCborMap &frame)
     return out + payload;
 }
 
+QCborMap DeviceLink::message(const QString &type)
+{
+    QCborMap map;
+    map.insert(QLatin1String("v"), ProtocolVersion);
+    map.insert(QLatin1String("t"), type);
+    return map;
+}
+
 DeviceLink::DeviceLink(QIODevice *device, QObject *parent)
     : QObject(parent)
     , m_device(device)
@@ -94,7 +104,7 @@ bool DeviceLink::send(const QCborMap &frame)
         return false;
     const QByteArray bytes = encodeFrame(frame);
     if (bytes.size() - 4 > MaxFrameSize) {
-        qWarning() << "DeviceLink: frame of" << bytes.size() << "bytes not sent, above the limit";
+        qCWarning(lcKestrane) << "DeviceLink: frame of" << bytes.size() << "bytes not sent, above the limit";
         return false;
     }
     return m_device->write(bytes) == bytes.size();
@@ -116,7 +126,7 @@ void DeviceLink::fail(const QString &reason)
     if (!m_open)
         return;
     m_open = false;
-    qWarning().noquote() << "DeviceLink:" << reason;
+    qCWarning(lcKestrane).noquote() << "DeviceLink:" << reason;
     if (m_device) {
         m_device->disconnect(this);
         m_device->close();

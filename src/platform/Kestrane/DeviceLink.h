@@ -29,6 +29,8 @@ public:
     // error then says why. Takes only the bytes it checked.
     static TakeResult takeFrame(QByteArray &buffer, QCborMap &frame, QString *error);
     static QByteArray encodeFrame(const QCborMap &frame);
+    // The start of every frame and search datagram: {"v": version, "t": type}.
+    static QCborMap message(const QString &type);
 
     explicit DeviceLink(QIODevice *device, QObject *parent = nullptr);
     ~DeviceLink() override;

@@ -8,12 +8,23 @@ ResolutionManager *ResolutionManager::getInstance()
     return &instance;
 }
 
+_RESOLUTION_INFO ResolutionManager::builtIn()
+{
+    _RESOLUTION_INFO record;
+    record.index = BuiltInIndex;
+    record.name = QStringLiteral("1920x1080@60Hz");
+    return record;
+}
+
 ResolutionManager::ResolutionManager()
 {
-    _RESOLUTION_INFO builtIn;
-    builtIn.index = BuiltInIndex;
-    builtIn.name = QStringLiteral("1920x1080@60Hz");
-    m_items.insert(builtIn);
+    m_items.insert(builtIn());
+}
+
+void ResolutionManager::setItems(const std::set<_RESOLUTION_INFO> &items)
+{
+    m_items = items;
+    m_items.insert(builtIn());
 }
 
 _RESOLUTION_INFO ResolutionManager::item(int index) const

@@ -27,8 +27,12 @@ public:
     QList<NET_SDK::_RESOLUTION_INFO> itemList() const;
     // The smallest index, counted from 0, that no record uses.
     int getFreeIndex() const;
+    // The device's list in place of the one held. The built-in resolution
+    // stays when the list lacks it: its index has a fixed meaning.
+    void setItems(const std::set<NET_SDK::_RESOLUTION_INFO> &items);
 
 private:
     ResolutionManager();
+    static NET_SDK::_RESOLUTION_INFO builtIn();
     std::set<NET_SDK::_RESOLUTION_INFO> m_items;
 };

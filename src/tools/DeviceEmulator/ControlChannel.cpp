@@ -39,9 +39,17 @@ QString ControlChannel::help()
         "  open GROUP ID INPUT X Y W H  open a window on the device\n"
         "  move GROUP ID X Y W H        move or resize a window\n"
         "  close GROUP ID               close a window\n"
+        "  top GROUP ID                 raise a window to the top of its group\n"
+        "  bottom GROUP ID              lower a window to the bottom of its group\n"
+        "  source GROUP ID INPUT        show another input in a window\n"
+        "  lock GROUP ID on|off         lock or unlock a window (clients cannot select it)\n"
+        "  clear GROUP                  close every window of a group\n"
+        "  windows GROUP                send the group's window list to every client again\n"
         "  switch GROUP                 make a screen group current\n"
         "  delete-group GROUP           delete a screen group with its windows and scenes\n"
         "  rename-input PORT NAME       rename an input port\n"
+        "  rename-group GROUP NAME      rename a screen group\n"
+        "  error-ports [PORT...]        mark these outputs faulty, every other one usable\n"
         "  signal PORT on|off           plug or unplug an input's signal\n"
         "  standby | wake               enter standby, wake up\n"
         "  kind wall|matrix             change the device kind\n"
@@ -91,6 +99,33 @@ QString ControlChannel::execute(const QString& line)
             return usage + QStringLiteral("close GROUP ID");
         return answer(m_emulator->closeWindow(group, id));
     }
+    if (command == QLatin1String("top") || command == QLatin1String("bottom")) {
+        int group = 0, id = 0;
+        if (words.size() != 3 || !toInt(words[1], &group) || !toInt(words[2], &id))
+            return usage + command + QStringLiteral(" GROUP ID");
+        return answer(command == QLatin1String("top") ? m_emulator->topWindow(group, id)
+                                                       : m_emulator->bottomWindow(group, id));
+    }
+    if (command == QLatin1String("source")) {
+        int group = 0, id = 0, input = 0;
+        if (words.size() != 4 || !toInt(words[1], &group) || !toInt(words[2], &id) || !toInt(words[3], &input))
+            return usage + QStringLiteral("source GROUP ID INPUT");
+        return answer(m_emulator->changeWindowSource(group, id, input));
+    }
+    if (command == QLatin1String("lock")) {
+        int group = 0, id = 0;
+        if (words.size() != 4 || !toInt(words[1], &group) || !toInt(words[2], &id)
+            || (words[3] != QLatin1String("on") && words[3] != QLatin1String("off")))
+            return usage + QStringLiteral("lock GROUP ID on|off");
+        return answer(m_emulator->lockWindow(group, id, words[3] == QLatin1String("on")));
+    }
+    if (command == QLatin1String("clear") || command == QLatin1String("windows")) {
+        int group = 0;
+        if (words.size() != 2 || !toInt(words[1], &group))
+            return usage + command + QStringLiteral(" GROUP");
+        return answer(command == QLatin1String("clear") ? m_emulator->clearWindow(group)
+                                                         : m_emulator->announceWindows(group));
+    }
     if (command == QLatin1String("switch") || command == QLatin1String("delete-group")) {
         int group = 0;
         if (words.size() != 2 || !toInt(words[1], &group))
@@ -103,6 +138,22 @@ QString ControlChannel::execute(const QString& line)
         if (words.size() < 3 || !toInt(words[1], &port))
             return usage + QStringLiteral("rename-input PORT NAME");
         return answer(m_emulator->renameInput(port, words.mid(2).join(QLatin1Char(' '))));
+    }
+    if (command == QLatin1String("rename-group")) {
+        int group = 0;
+        if (words.size() < 3 || !toInt(words[1], &group))
+            return usage + QStringLiteral("rename-group GROUP NAME");
+        return answer(m_emulator->renameGroup(group, words.mid(2).join(QLatin1Char(' '))));
+    }
+    if (command == QLatin1String("error-ports")) {
+        QList<int> ports;
+        for (const QString& word : words.mid(1)) {
+            int port = 0;
+            if (!toInt(word, &port))
+                return usage + QStringLiteral("error-ports [PORT...]");
+            ports.append(port);
+        }
+        return answer(m_emulator->setErrorPorts(ports));
     }
     if (command == QLatin1String("signal")) {
         int port = 0;
@@ -152,9 +203,11 @@ QString ControlChannel::execute(const QString& line)
                           m_emulator->address().toString())
                      .arg(m_emulator->port())
                      .arg(m_emulator->clientCount());
-        lines << QStringLiteral("stalled %1, reply delay %2 ms")
+        lines << QStringLiteral("stalled %1, reply delay %2 ms, search %3")
                      .arg(m_emulator->isStalled() ? QStringLiteral("yes") : QStringLiteral("no"))
-                     .arg(m_emulator->replyDelay());
+                     .arg(m_emulator->replyDelay())
+                     .arg(m_emulator->searchPort() ? QStringLiteral("on UDP %1").arg(m_emulator->searchPort())
+                                                   : QStringLiteral("off"));
         for (const NET_SDK::_SCREEN_GROUP_INFO& g : model.screenGroups()) {
             lines << QStringLiteral("group %1 \"%2\" %3x%4%5, %6 window(s)")
                          .arg(g.index)
@@ -163,6 +216,10 @@ QString ControlChannel::execute(const QString& line)
                          .arg(g.rows)
                          .arg(g.index == model.currentGroupIndex() ? QStringLiteral(" (current)") : QString())
                          .arg(model.windows(g.index).size());
+            QStringList ports;
+            for (const NET_SDK::_SCREEN_MAP_INFO& m : g.screens)
+                ports << QString::number(m.outputPort);
+            lines << QStringLiteral("  screen ports: %1").arg(ports.join(QLatin1Char(' ')));
             for (const NET_SDK::_WINDOW_INFO& w : model.windows(g.index)) {
                 lines << QStringLiteral("  window %1: input %2 at %3,%4 %5x%6 layer %7")
                              .arg(w.id)
@@ -174,6 +231,13 @@ QString ControlChannel::execute(const QString& line)
                              .arg(w.layer);
             }
         }
+        QStringList faulty;
+        for (const NET_SDK::_CARD_PORT_INFO& p : model.outputPorts()) {
+            if (!p.portUsable)
+                faulty << QString::number(p.portIndex);
+        }
+        lines << QStringLiteral("faulty outputs: %1")
+                     .arg(faulty.isEmpty() ? QStringLiteral("none") : faulty.join(QLatin1Char(' ')));
         return lines.join(QLatin1Char('\n'));
     }
     return QStringLiteral("error: unknown command \"%1\" (try help)").arg(command);

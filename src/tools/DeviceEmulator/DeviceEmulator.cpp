@@ -1,6 +1,7 @@
 #include "DeviceEmulator.h"
 
 #include "EmulatorConnection.h"
+#include "EmulatorLogging.h"
 #include "NetSdkCodec.h"
 #include "PreviewPicture.h"
 
@@ -50,7 +51,7 @@ bool DeviceEmulator::start(const QHostAddress& address, quint16 port)
         return false;
     }
     connect(m_server, &QTcpServer::newConnection, this, &DeviceEmulator::onNewConnection);
-    if (m_searchPortWanted != 0) {
+    if (m_searchWanted) {
         m_search = new QUdpSocket(this);
         if (!m_search->bind(address, m_searchPortWanted)) {
             m_error = QStringLiteral("search port %1: %2").arg(m_searchPortWanted).arg(m_search->errorString());
@@ -61,6 +62,8 @@ bool DeviceEmulator::start(const QHostAddress& address, quint16 port)
     }
     m_model.setListenAddress(address.toString(), m_server->serverPort());
     log(QStringLiteral("listening on %1:%2").arg(address.toString()).arg(m_server->serverPort()));
+    if (m_search)
+        log(QStringLiteral("answering the search on %1:%2 (UDP)").arg(address.toString()).arg(m_search->localPort()));
     return true;
 }
 
@@ -93,6 +96,18 @@ QHostAddress DeviceEmulator::address() const
     return m_server ? m_server->serverAddress() : QHostAddress();
 }
 
+void DeviceEmulator::setSearchPort(quint16 port)
+{
+    m_searchWanted = port != 0;
+    m_searchPortWanted = port;
+}
+
+void DeviceEmulator::setFreeSearchPort()
+{
+    m_searchWanted = true;
+    m_searchPortWanted = 0;
+}
+
 quint16 DeviceEmulator::searchPort() const
 {
     return m_search ? m_search->localPort() : 0;
@@ -103,11 +118,46 @@ int DeviceEmulator::clientCount() const
     return m_connections.size();
 }
 
+qint64 DeviceEmulator::unsentBytes() const
+{
+    qint64 total = 0;
+    for (const EmulatorConnection* c : m_connections)
+        total += c->unsentBytes();
+    return total;
+}
+
+// A full device still lets a real client in: it drops the oldest connection
+// that has not logged in (one that stays silent, most likely). Logged-in
+// clients are never dropped for a newcomer.
+bool DeviceEmulator::makeRoom()
+{
+    if (m_connections.size() < qMax(1, m_limits.maxConnections))
+        return true;
+    EmulatorConnection* oldest = nullptr;
+    for (EmulatorConnection* c : qAsConst(m_connections)) {
+        if (!c->isLoggedIn() && (!oldest || c->serial() < oldest->serial()))
+            oldest = c;
+    }
+    if (!oldest)
+        return false;
+    oldest->closeWithReason(QStringLiteral("room made for a new connection (%1 open)").arg(m_connections.size()));
+    return m_connections.size() < qMax(1, m_limits.maxConnections);
+}
+
 void DeviceEmulator::onNewConnection()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket* socket = m_server->nextPendingConnection();
-        auto* connection = new EmulatorConnection(this, socket);
+        if (!makeRoom()) {
+            log(QStringLiteral("client %1:%2 refused: %3 connections open")
+                    .arg(socket->peerAddress().toString())
+                    .arg(socket->peerPort())
+                    .arg(m_connections.size()));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* connection = new EmulatorConnection(this, socket, ++m_nextSerial);
         m_connections.insert(connection);
         connect(connection, &EmulatorConnection::closed, this, &DeviceEmulator::connectionClosed);
         log(QStringLiteral("client %1 connected").arg(connection->peer()));
@@ -139,15 +189,17 @@ void DeviceEmulator::onModelChanged(const QString& signal, const QCborMap& args)
     }
     if (m_stalled)
         return;
-    for (EmulatorConnection* c : qAsConst(m_connections)) {
-        if (c != m_origin && c->isLoggedIn())
+    // A copy: a client that does not take its output is closed while it is sent to.
+    const QSet<EmulatorConnection*> connections = m_connections;
+    for (EmulatorConnection* c : connections) {
+        if (c != m_origin && m_connections.contains(c) && c->isLoggedIn())
             c->sendNotification(signal, args);
     }
 }
 
 void DeviceEmulator::log(const QString& line)
 {
-    qInfo().noquote() << "device-emulator:" << line;
+    qCInfo(lcEmulator).noquote() << "device-emulator:" << line;
     emit logMessage(line);
 }
 
@@ -203,6 +255,53 @@ DeviceModel::Result DeviceEmulator::closeWindow(int group, int id)
     return m_model.closeWindow(key);
 }
 
+namespace {
+NET_SDK::_WINDOW_INFO windowKey(int group, int id)
+{
+    NET_SDK::_WINDOW_INFO key;
+    key.groupIndex = group;
+    key.id = id;
+    return key;
+}
+} // namespace
+
+DeviceModel::Result DeviceEmulator::topWindow(int group, int id)
+{
+    return m_model.topWindow(windowKey(group, id));
+}
+
+DeviceModel::Result DeviceEmulator::bottomWindow(int group, int id)
+{
+    return m_model.bottomWindow(windowKey(group, id));
+}
+
+DeviceModel::Result DeviceEmulator::changeWindowSource(int group, int id, int input)
+{
+    NET_SDK::_WINDOW_INFO window = m_model.window(group, id);
+    if (window.id < 0)
+        window = windowKey(group, id);
+    NET_SDK::_CARD_PORT_INFO port = m_model.inputPort(input);
+    window.source = input;
+    window.clip = -1;
+    window.name = port.portIndex >= 0 ? port.displayName() : QString("");
+    return m_model.changeWindowSource(window);
+}
+
+DeviceModel::Result DeviceEmulator::lockWindow(int group, int id, bool locked)
+{
+    return m_model.setWindowAttribut(windowKey(group, id), QStringLiteral("lock"), locked);
+}
+
+DeviceModel::Result DeviceEmulator::clearWindow(int group)
+{
+    return m_model.clearWindow(group);
+}
+
+DeviceModel::Result DeviceEmulator::announceWindows(int group)
+{
+    return m_model.announceWindows(group);
+}
+
 DeviceModel::Result DeviceEmulator::switchScreen(int group)
 {
     return m_model.setCurrentGroupIndex(group);
@@ -216,6 +315,16 @@ DeviceModel::Result DeviceEmulator::deleteScreen(int group)
 DeviceModel::Result DeviceEmulator::renameInput(int port, const QString& name)
 {
     return m_model.renameInputPort(port, name);
+}
+
+DeviceModel::Result DeviceEmulator::renameGroup(int group, const QString& name)
+{
+    return m_model.renameScreenGroup(group, name);
+}
+
+DeviceModel::Result DeviceEmulator::setErrorPorts(const QList<int>& ports)
+{
+    return m_model.setErrorPortList(ports);
 }
 
 DeviceModel::Result DeviceEmulator::enterStandby()

@@ -24,6 +24,36 @@ class DeviceEmulator : public QObject
     Q_OBJECT
 
 public:
+    // What the device allows its clients; the defaults are a device's, tests
+    // shorten them. Set before the clients connect: a connection reads them
+    // when it needs them, deadlines start when it opens.
+    struct Limits
+    {
+        // A connection that has not logged in by then is closed.
+        int loginDeadlineMs = 10000;
+        // A preview request whose head is not complete by then is dropped.
+        int httpRequestMs = 3000;
+        // Open connections. A connection beyond it takes the place of the oldest
+        // one not logged in, or is closed at once when every one has logged in.
+        int maxConnections = 64;
+        // The largest frame a connection may send before it has logged in.
+        int maxFrameBeforeLogin = 64 * 1024;
+        // Unsent output above which the device stops reading from that client
+        // (it reads again once half of it is gone) ...
+        int outputPauseBytes = 1024 * 1024;
+        // ... and above which it closes the connection (notifications pile up
+        // for a client that never reads).
+        int outputCloseBytes = 16 * 1024 * 1024;
+        // Requests served from one client before the others get their turn.
+        int requestsPerTurn = 8;
+        // Refused password proofs on one connection: after this many each
+        // further proof waits loginFailureDelayMs before it is checked ...
+        int loginFailuresBeforeDelay = 3;
+        int loginFailureDelayMs = 2000;
+        // ... and at this many the link is closed.
+        int maxLoginFailures = 6;
+    };
+
     explicit DeviceEmulator(QObject* parent = nullptr);
     ~DeviceEmulator() override;
 
@@ -39,8 +69,16 @@ public:
 
     // UDP port of the broadcast search; 0 (the default for tests) answers no
     // search. Set before start(). searchPort() is the bound port after start.
-    void setSearchPort(quint16 port) { m_searchPortWanted = port; }
+    void setSearchPort(quint16 port);
+    // Answers the search on a free UDP port that start() picks (searchPort()
+    // tells which), so that tests running side by side never share one.
+    void setFreeSearchPort();
     quint16 searchPort() const;
+
+    void setLimits(const Limits& limits) { m_limits = limits; }
+    const Limits& limits() const { return m_limits; }
+    // Output queued for all clients and not yet handed to the system.
+    qint64 unsentBytes() const;
 
     DeviceModel& model() { return m_model; }
     const DeviceModel& model() const { return m_model; }
@@ -61,9 +99,20 @@ public:
     DeviceModel::Result openWindow(const NET_SDK::_WINDOW_INFO& window);
     DeviceModel::Result moveWindow(const NET_SDK::_WINDOW_INFO& window);
     DeviceModel::Result closeWindow(int group, int id);
+    DeviceModel::Result topWindow(int group, int id);
+    DeviceModel::Result bottomWindow(int group, int id);
+    // The input's display name becomes the window's name, as a client sets it.
+    DeviceModel::Result changeWindowSource(int group, int id, int input);
+    // The device's front panel is the only place a window gets locked.
+    DeviceModel::Result lockWindow(int group, int id, bool locked);
+    DeviceModel::Result clearWindow(int group);
+    DeviceModel::Result announceWindows(int group);
     DeviceModel::Result switchScreen(int group);
     DeviceModel::Result deleteScreen(int group);
     DeviceModel::Result renameInput(int port, const QString& name);
+    DeviceModel::Result renameGroup(int group, const QString& name);
+    // Marks the listed outputs faulty and every other one usable.
+    DeviceModel::Result setErrorPorts(const QList<int>& ports);
     DeviceModel::Result enterStandby();
     DeviceModel::Result wakeUp();
     DeviceModel::Result setKind(DeviceModel::Kind kind);
@@ -76,6 +125,9 @@ signals:
     void clientDisconnected();
     // One per request answered (or refused), after the reply was queued.
     void requestHandled(const QString& op, bool ok);
+    // A client's unsent output passed the bound: its requests wait unread.
+    void readingPaused(const QString& peer);
+    void readingResumed(const QString& peer);
     void logMessage(const QString& line);
 
 private:
@@ -87,17 +139,21 @@ private:
     void log(const QString& line);
     bool takeFailure(const QString& op);
     void connectionClosed(EmulatorConnection* connection);
+    bool makeRoom();
 
     DeviceModel m_model;
     EmulatorRequestHandler m_handler{m_model};
     QTcpServer* m_server = nullptr;
     QUdpSocket* m_search = nullptr;
     QSet<EmulatorConnection*> m_connections;
+    quint64 m_nextSerial = 0;
     // The connection whose request is being handled: its own changes are not
     // sent back to it as notifications.
     EmulatorConnection* m_origin = nullptr;
     QHash<QString, int> m_failures;
     QString m_error;
+    Limits m_limits;
+    bool m_searchWanted = false;
     quint16 m_searchPortWanted = 0;
     bool m_stalled = false;
     int m_replyDelay = 0;

@@ -3,27 +3,41 @@
 #include "DeviceEmulator.h"
 
 #include <QCborStreamReader>
+#include <QMetaObject>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
 
-EmulatorConnection::EmulatorConnection(DeviceEmulator* emulator, QTcpSocket* socket)
+EmulatorConnection::EmulatorConnection(DeviceEmulator* emulator, QTcpSocket* socket, quint64 serial)
     : QObject(emulator)
     , m_emulator(emulator)
     , m_socket(socket)
+    , m_serial(serial)
     , m_delayTimer(new QTimer(this))
     , m_httpTimer(new QTimer(this))
+    , m_loginTimer(new QTimer(this))
+    , m_finishTimer(new QTimer(this))
 {
     m_socket->setParent(this);
+    // Qt stops taking bytes from the system once this much waits unread, so a
+    // client whose requests are not being served is held back by TCP itself.
+    m_socket->setReadBufferSize(ReadChunk);
     m_peer = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
     m_clock.start();
-    m_delayTimer->setSingleShot(true);
-    m_httpTimer->setSingleShot(true);
-    m_httpTimer->setInterval(HttpTimeoutMs);
+    const DeviceEmulator::Limits& limits = m_emulator->limits();
+    for (QTimer* timer : {m_delayTimer, m_httpTimer, m_loginTimer, m_finishTimer})
+        timer->setSingleShot(true);
     connect(m_delayTimer, &QTimer::timeout, this, &EmulatorConnection::runDue);
     connect(m_httpTimer, &QTimer::timeout, this,
             [this] { closeWithReason(QStringLiteral("HTTP request not complete in time")); });
-    connect(m_socket, &QTcpSocket::readyRead, this, &EmulatorConnection::onReadyRead);
+    connect(m_loginTimer, &QTimer::timeout, this, [this] {
+        closeWithReason(QStringLiteral("not logged in within %1 ms").arg(m_emulator->limits().loginDeadlineMs));
+    });
+    connect(m_finishTimer, &QTimer::timeout, this,
+            [this] { closeWithReason(QStringLiteral("the last answer was not taken")); });
+    m_loginTimer->start(qMax(0, limits.loginDeadlineMs));
+    connect(m_socket, &QTcpSocket::readyRead, this, &EmulatorConnection::serve);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &EmulatorConnection::onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         m_mode = Mode::Closing;
         if (!m_closedSignalled) {
@@ -35,6 +49,11 @@ EmulatorConnection::EmulatorConnection(DeviceEmulator* emulator, QTcpSocket* soc
 
 EmulatorConnection::~EmulatorConnection() = default;
 
+qint64 EmulatorConnection::unsentBytes() const
+{
+    return m_socket->bytesToWrite();
+}
+
 void EmulatorConnection::closeWithReason(const QString& reason)
 {
     if (m_closedSignalled)
@@ -43,46 +62,93 @@ void EmulatorConnection::closeWithReason(const QString& reason)
     m_emulator->log(QStringLiteral("client %1 closed: %2").arg(m_peer, reason));
     m_closedSignalled = true;
     m_pending.clear();
+    m_pendingProofs = 0;
     m_socket->abort();
     emit closed(this);
 }
 
-void EmulatorConnection::onReadyRead()
+void EmulatorConnection::finish(const QString& reason)
 {
-    while (m_mode != Mode::Closing && m_socket->bytesAvailable() > 0) {
-        // Read a bounded chunk at a time so that the buffer never holds much more than one frame.
-        m_buffer.append(m_socket->read(ReadChunk));
-        if (m_mode == Mode::Unknown) {
-            if (m_buffer.size() < 4)
+    m_mode = Mode::Closing;
+    m_pending.clear();
+    m_pendingProofs = 0;
+    m_delayTimer->stop();
+    m_loginTimer->stop();
+    m_httpTimer->stop();
+    if (!reason.isEmpty())
+        m_emulator->log(QStringLiteral("client %1 closed: %2").arg(m_peer, reason));
+    m_finishTimer->start(qMax(0, m_emulator->limits().httpRequestMs));
+    m_socket->disconnectFromHost();
+}
+
+// Serves this client for one turn: at most requestsPerTurn requests, then the
+// others get theirs and this one continues from the event loop.
+void EmulatorConnection::serve()
+{
+    m_turnQueued = false;
+    int budget = qMax(1, m_emulator->limits().requestsPerTurn);
+    while (m_mode != Mode::Closing && !m_readingPaused) {
+        if (m_mode == Mode::Frames && hasCompleteFrame()) {
+            if (budget == 0) {
+                queueTurn();
                 return;
+            }
+            --budget;
+            const quint32 length = qFromBigEndian<quint32>(m_buffer.constData());
+            const QByteArray payload = m_buffer.mid(4, int(length));
+            m_buffer.remove(0, int(4 + length));
+            handleMessage(payload);
+            continue;
+        }
+        if (m_mode == Mode::Closing || m_socket->bytesAvailable() <= 0)
+            return;
+        m_buffer.append(m_socket->read(readRoom()));
+        if (m_mode == Mode::Unknown && m_buffer.size() >= 4) {
             if (m_buffer.startsWith("GET ")) {
                 m_mode = Mode::Http;
-                m_httpTimer->start();
+                m_httpTimer->start(qMax(0, m_emulator->limits().httpRequestMs));
             } else {
                 m_mode = Mode::Frames;
             }
         }
-        if (m_mode == Mode::Frames)
-            processFrames();
-        else if (m_mode == Mode::Http)
+        if (m_mode == Mode::Http)
             processHttp();
     }
 }
 
-void EmulatorConnection::processFrames()
+void EmulatorConnection::queueTurn()
 {
-    while (m_mode == Mode::Frames && m_buffer.size() >= 4) {
-        const quint32 length = qFromBigEndian<quint32>(m_buffer.constData());
-        if (length == 0 || length > quint32(MaxFrameSize)) {
-            closeWithReason(QStringLiteral("frame length %1 out of range").arg(length));
-            return;
-        }
-        if (quint32(m_buffer.size()) < 4 + length)
-            return;
-        const QByteArray payload = m_buffer.mid(4, int(length));
-        m_buffer.remove(0, int(4 + length));
-        handleMessage(payload);
+    if (m_turnQueued)
+        return;
+    m_turnQueued = true;
+    QMetaObject::invokeMethod(this, &EmulatorConnection::serve, Qt::QueuedConnection);
+}
+
+// How much to take from the socket: a chunk, and before the login never more
+// than the largest frame allowed then (the buffer holds no complete frame here).
+qint64 EmulatorConnection::readRoom() const
+{
+    if (m_session.loggedIn || m_mode == Mode::Http)
+        return ReadChunk;
+    const qint64 room = 4 + qint64(qMax(0, m_emulator->limits().maxFrameBeforeLogin)) - m_buffer.size();
+    return qBound<qint64>(1, room, ReadChunk);
+}
+
+// Checks the length of the frame at the head of the buffer; closes on a bad one.
+bool EmulatorConnection::hasCompleteFrame()
+{
+    if (m_buffer.size() < 4)
+        return false;
+    const quint32 length = qFromBigEndian<quint32>(m_buffer.constData());
+    if (length == 0 || length > quint32(MaxFrameSize)) {
+        closeWithReason(QStringLiteral("frame length %1 out of range").arg(length));
+        return false;
     }
+    if (!m_session.loggedIn && length > quint32(qMax(0, m_emulator->limits().maxFrameBeforeLogin))) {
+        closeWithReason(QStringLiteral("frame of %1 bytes before the login").arg(length));
+        return false;
+    }
+    return quint32(m_buffer.size()) >= 4 + length;
 }
 
 void EmulatorConnection::handleMessage(const QByteArray& payload)
@@ -129,11 +195,25 @@ void EmulatorConnection::handleMessage(const QByteArray& payload)
         return;
     }
     request.due = m_clock.elapsed() + m_emulator->replyDelay();
+    request.checksProof = EmulatorRequestHandler::checksProof(request.op);
     schedule(request);
 }
 
 void EmulatorConnection::schedule(Pending request)
 {
+    const DeviceEmulator::Limits& limits = m_emulator->limits();
+    // After a few refused proofs every further try waits, each behind the one
+    // before it, so that sending many at once gains nothing.
+    if (request.checksProof && m_session.failedProofs + m_pendingProofs >= limits.loginFailuresBeforeDelay) {
+        const qint64 after = m_pending.isEmpty() ? request.due : qMax(request.due, m_pending.last().due);
+        request.due = after + qMax(0, limits.loginFailureDelayMs);
+        if (!m_slowedLogged) {
+            m_slowedLogged = true;
+            m_emulator->log(QStringLiteral("client %1: %2 refused passwords, answers slowed")
+                                .arg(m_peer)
+                                .arg(m_session.failedProofs + m_pendingProofs));
+        }
+    }
     if (m_pending.isEmpty() && request.due <= m_clock.elapsed()) {
         answer(request);
         return;
@@ -142,6 +222,8 @@ void EmulatorConnection::schedule(Pending request)
         closeWithReason(QStringLiteral("too many requests waiting"));
         return;
     }
+    if (request.checksProof)
+        ++m_pendingProofs;
     m_pending.append(request);
     if (!m_delayTimer->isActive())
         m_delayTimer->start(int(qMax<qint64>(0, m_pending.first().due - m_clock.elapsed())));
@@ -149,8 +231,12 @@ void EmulatorConnection::schedule(Pending request)
 
 void EmulatorConnection::runDue()
 {
-    while (m_mode == Mode::Frames && !m_pending.isEmpty() && m_pending.first().due <= m_clock.elapsed())
-        answer(m_pending.takeFirst());
+    while (m_mode == Mode::Frames && !m_pending.isEmpty() && m_pending.first().due <= m_clock.elapsed()) {
+        const Pending request = m_pending.takeFirst();
+        if (request.checksProof)
+            --m_pendingProofs;
+        answer(request);
+    }
     if (m_mode == Mode::Frames && !m_pending.isEmpty())
         m_delayTimer->start(int(qMax<qint64>(0, m_pending.first().due - m_clock.elapsed())));
 }
@@ -178,9 +264,14 @@ void EmulatorConnection::answer(const Pending& request)
     if (reply.ok && !reply.result.isUndefined())
         message.insert(QStringLiteral("res"), reply.result);
     sendMessage(message);
+    if (m_session.loggedIn)
+        m_loginTimer->stop();
     if (!reply.ok)
         m_emulator->log(QStringLiteral("%1 from %2 refused: %3").arg(request.op, m_peer, reply.error));
     emit m_emulator->requestHandled(request.op, reply.ok);
+    if (request.checksProof && !reply.ok && m_mode == Mode::Frames
+        && m_session.failedProofs >= m_emulator->limits().maxLoginFailures)
+        finish(QStringLiteral("%1 refused passwords").arg(m_session.failedProofs));
 }
 
 void EmulatorConnection::sendMessage(const QCborMap& message)
@@ -192,6 +283,33 @@ void EmulatorConnection::sendMessage(const QCborMap& message)
     qToBigEndian<quint32>(quint32(payload.size()), frame.data());
     frame.append(payload);
     m_socket->write(frame);
+    checkOutput();
+}
+
+void EmulatorConnection::checkOutput()
+{
+    const DeviceEmulator::Limits& limits = m_emulator->limits();
+    const qint64 unsent = m_socket->bytesToWrite();
+    if (unsent > limits.outputCloseBytes) {
+        closeWithReason(QStringLiteral("%1 bytes of output not taken").arg(unsent));
+        return;
+    }
+    if (!m_readingPaused && unsent > limits.outputPauseBytes) {
+        m_readingPaused = true;
+        m_emulator->log(QStringLiteral("client %1 does not read its answers: its requests wait").arg(m_peer));
+        emit m_emulator->readingPaused(m_peer);
+    }
+}
+
+void EmulatorConnection::onBytesWritten()
+{
+    if (!m_readingPaused || m_mode == Mode::Closing
+        || m_socket->bytesToWrite() > m_emulator->limits().outputPauseBytes / 2)
+        return;
+    m_readingPaused = false;
+    m_emulator->log(QStringLiteral("client %1 reads again").arg(m_peer));
+    emit m_emulator->readingResumed(m_peer);
+    queueTurn();
 }
 
 void EmulatorConnection::sendNotification(const QString& event, const QCborMap& args)
@@ -246,9 +364,7 @@ void EmulatorConnection::processHttp()
                           + "\r\nContent-Length: " + QByteArray::number(body.size())
                           + "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
     response.append(body);
-    m_httpTimer->stop();
     m_buffer.clear();
-    m_mode = Mode::Closing;
     m_socket->write(response);
-    m_socket->disconnectFromHost();
+    finish(QString());
 }

@@ -8,8 +8,8 @@
 #include <QString>
 
 // Turns one request (operation name and argument map) into model calls and a
-// reply. Checks the session (hello, login) and the account's rights; knows
-// nothing of sockets.
+// reply. Checks the session (hello, login) and the account's rights against
+// the operation table; knows nothing of sockets.
 class EmulatorRequestHandler
 {
 public:
@@ -18,6 +18,9 @@ public:
         QByteArray nonce;
         bool loggedIn = false;
         NET_SDK::_USER_INFO user;
+        // Refused password proofs (login, verify) since the last good login;
+        // the connection slows down and then ends a session that keeps guessing.
+        int failedProofs = 0;
     };
 
     struct Reply
@@ -33,9 +36,9 @@ public:
 
     // Operations a client may send before logging in.
     static bool allowedBeforeLogin(const QString& op);
+    // Operations that check a password proof (their refusals count as failed proofs).
+    static bool checksProof(const QString& op);
 
 private:
-    Reply dispatch(Session& session, const QString& op, const QCborMap& args);
-
     DeviceModel& m_model;
 };

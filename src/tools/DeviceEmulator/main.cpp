@@ -1,5 +1,6 @@
 #include "ControlChannel.h"
 #include "DeviceEmulator.h"
+#include "NetSdkRules.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ QString description()
                "Plays a video-wall processor or a matrix switcher on loopback for the KR-ZOV client.\n"
                "The control protocol and the live preview (GET /PreviewPic.jpg) share one TCP port;\n"
                "the broadcast search is answered on a UDP port of the same address.\n"
+               "The ports in use are printed on standard error (\"listening on IP:PORT\").\n"
                "\n"
                "Built-in accounts (name / password / role), unless --config gives others:\n"
                "  wexor    / wexor-emu     administrator, every right (the client's default user)\n"
@@ -49,9 +51,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("TCP port of the control protocol and the preview (default 5800, 0 a free one)."),
                                         QStringLiteral("port"), QStringLiteral("5800"));
-    const QCommandLineOption searchOption(QStringLiteral("search-port"),
-                                          QStringLiteral("UDP port of the device search (default 48123, 0 off)."),
-                                          QStringLiteral("port"), QStringLiteral("48123"));
+    const QCommandLineOption searchOption(
+        QStringLiteral("search-port"),
+        QStringLiteral("UDP port of the device search (default 48123, 0 off, \"free\" a free one, printed as "
+                       "\"answering the search on IP:PORT\")."),
+        QStringLiteral("port"), QString::number(NET_SDK::DefaultSearchPort));
     const QCommandLineOption kindOption(QStringLiteral("kind"),
                                         QStringLiteral("Device kind: wall (video-wall processor, default) or matrix."),
                                         QStringLiteral("kind"));
@@ -76,9 +80,10 @@ int main(int argc, char* argv[])
     const uint port = parser.value(portOption).toUInt(&ok);
     if (!ok || port > 65535)
         return fail(QStringLiteral("--port must be 0..65535 (0: a free port)"));
-    const uint searchPort = parser.value(searchOption).toUInt(&ok);
-    if (!ok || searchPort > 65535)
-        return fail(QStringLiteral("--search-port must be 0..65535"));
+    const bool freeSearchPort = parser.value(searchOption) == QLatin1String("free");
+    const uint searchPort = freeSearchPort ? 0 : parser.value(searchOption).toUInt(&ok);
+    if (!freeSearchPort && (!ok || searchPort > 65535))
+        return fail(QStringLiteral("--search-port must be 0..65535 or \"free\""));
 
     QJsonObject config;
     if (parser.isSet(configOption)) {
@@ -102,7 +107,10 @@ int main(int argc, char* argv[])
     QString error;
     if (!emulator.model().loadConfig(config, &error))
         return fail(QStringLiteral("bad configuration: %1").arg(error));
-    emulator.setSearchPort(quint16(searchPort));
+    if (freeSearchPort)
+        emulator.setFreeSearchPort();
+    else
+        emulator.setSearchPort(quint16(searchPort));
     if (!emulator.start(address, quint16(port)))
         return fail(QStringLiteral("cannot listen: %1").arg(emulator.errorString()));
 

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -37,13 +36,6 @@ QSharedPointer<NET_SDK::NET_CFG> device(const QString &mac, const QString &name,
     return cfg;
 }
 
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
-
 } // namespace
 
 class tst_CommunicateSetting : public QObject
@@ -55,6 +47,7 @@ private slots:
     void cleanup();
 
     void opensWithStoredAddressAndHiddenAdvance();
+    void unconfiguredProposesTheFactoryAddress();
     void searchFindsTheEmulator();
     void duplicateMacsAreListedOnce();
     void selectingARowFillsTheFields();
@@ -75,8 +68,7 @@ void tst_CommunicateSetting::init()
 {
     ClientTestEnv::clearSettings();
     m_fixture = std::make_unique<KestraneFixture>();
-    const quint16 searchPort = freeUdpPort();
-    m_fixture->emulator().setSearchPort(searchPort);
+    m_fixture->emulator().setFreeSearchPort();
     QVERIFY2(m_fixture->start(), qPrintable(m_fixture->error()));
     DeviceConfigManage::getInstance()->setSearchTarget(QHostAddress(QHostAddress::LocalHost),
                                                       m_fixture->emulator().searchPort());
@@ -102,6 +94,13 @@ void tst_CommunicateSetting::opensWithStoredAddressAndHiddenAdvance()
     QVERIFY(!child<QPushButton>(&dialog, "pushButtonAdv")->isVisible());
     QVERIFY(!child<QLineEdit>(&dialog, "lineEditMAC")->isEnabled());
     QCOMPARE(child<QTableWidget>(&dialog, "tableWidgetSearch")->columnCount(), 6);
+}
+
+void tst_CommunicateSetting::unconfiguredProposesTheFactoryAddress()
+{
+    CommunicateSettingDialog dialog;
+    QCOMPARE(child<QLineEdit>(&dialog, "lineEditIP")->text(), QStringLiteral("192.168.1.250"));
+    QCOMPARE(child<QSpinBox>(&dialog, "spinBoxPort")->value(), 80);
 }
 
 void tst_CommunicateSetting::searchFindsTheEmulator()

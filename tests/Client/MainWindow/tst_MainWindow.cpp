@@ -6,11 +6,11 @@
 #include "Login/LoginWidget.h"
 #include "MainWindow/MainWindow.h"
 #include "MainWindow/VersionDialog.h"
-#include "Pages/EditWindow.h"
+#include "EditWindow/EditWindow.h"
 #include "Pages/MatrixWindow.h"
-#include "Pages/SetScreenWindow.h"
 #include "Preview/GetPreviewPicThread.h"
 #include "Preview/PreviewManage.h"
+#include "SetScreen/SetScreenWindow.h"
 #include "Standby/StandbyDialog.h"
 #include "Startup/AppExit.h"
 #include "Toast/Toast.h"
@@ -18,7 +18,10 @@
 
 #include "DeviceConfigManage.h"
 #include "TinyTabWidget.h"
+#include "UICanvasScene.h"
 #include "UICanvasView.h"
+
+#include <QtAV/GraphicsItemRenderer.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -82,6 +85,7 @@ private slots:
     void versionDialog();
     void toastHelpers();
     void lostConnectionReloginOnceAndRefresh();
+    void lostConnectionDuringPreviewStart();
     void lostConnectionRejectedEndsProgram();
     void reloginWithOtherAccountRestarts();
     void kindChangeRestarts();
@@ -242,14 +246,14 @@ void tst_MainWindow::canvasViewFollowsCanvasPages()
     const int configuration = tabs->indexOf(window->setScreenWindow());
     clickTab(tabs, configuration);
     QCOMPARE(tabs->currentIndex(), configuration);
-    QCOMPARE(view->parentWidget(), static_cast<QWidget *>(window->setScreenWindow()));
+    QVERIFY(window->setScreenWindow()->isAncestorOf(view));
     QVERIFY(!window->editWindow()->canvasView());
     QVERIFY(PreviewManage::getInstance()->worker()->isPaused());
 
     // Another page leaves the view where it is.
     const int device = tabs->indexOf(tabs->widget(1));
     clickTab(tabs, device);
-    QCOMPARE(view->parentWidget(), static_cast<QWidget *>(window->setScreenWindow()));
+    QVERIFY(window->setScreenWindow()->isAncestorOf(view));
 
     clickTab(tabs, 0);
     QCOMPARE(view->parentWidget(), static_cast<QWidget *>(window->editWindow()));
@@ -275,11 +279,23 @@ void tst_MainWindow::canvasViewGoesWithTheWindow()
     QVERIFY2(window, m_fixture ? qPrintable(m_fixture->error()) : "no fixture");
     QPointer<UICanvasView> view = window->canvasView();
     QVERIFY(view);
+    QPointer<UICanvasScene> scene = view->getCurrentScene();
+    QVERIFY(scene);
     QCOMPARE(view->parentWidget() != nullptr, pageHoldsView);
     QVERIFY(!view->isVisible() || pageHoldsView);
+    // A preview renderer placed in the scene belongs to the preview, not to the scene.
+    QVERIFY(PreviewManage::getInstance()->isPreviewing());
+    QPointer<QtAV::GraphicsItemRenderer> renderer = PreviewManage::getInstance()->createGraphicsItemRenderer(0);
+    scene->addItem(renderer);
+
     window->close();
     QTRY_VERIFY(window.isNull());
     QVERIFY(view.isNull());
+    QVERIFY(scene.isNull());
+    QVERIFY(renderer);
+    QVERIFY(!renderer->scene());
+    PreviewManage::getInstance()->stopPreview();
+    QVERIFY(renderer.isNull());
 }
 
 void tst_MainWindow::versionDialog()
@@ -359,6 +375,65 @@ void tst_MainWindow::lostConnectionReloginOnceAndRefresh()
     disconnect(c1);
     disconnect(c2);
     disconnect(c3);
+}
+
+// The device goes away while the preview start waits for its answer, and
+// that wait delivers the library's report: the re-login opens once, only
+// after the data initialisation has returned, and brings the preview back.
+void tst_MainWindow::lostConnectionDuringPreviewStart()
+{
+    m_fixture = std::make_unique<KestraneFixture>(DeviceModel::Kind::Wall);
+    QVERIFY2(m_fixture->start(), qPrintable(m_fixture->error()));
+    ClientTestEnv::configureTcp(QStringLiteral("127.0.0.1"), m_fixture->port());
+    DeviceConfigManage *device = m_fixture->connectSingleton();
+    QVERIFY2(device, qPrintable(m_fixture->error()));
+    MainWindow *window = MainWindow::getInstance();
+    window->show();
+
+    bool inPreviewStart = false;
+    bool dropped = false;
+    bool reportDelivered = false;
+    // Runs on the stack of the client's wait for setPreviewFlag: the emulator
+    // shares the test's thread. Connected for this test only (scope).
+    QObject scope;
+    connect(&m_fixture->emulator(), &DeviceEmulator::requestHandled, &scope, [&](const QString &op, bool) {
+        if (dropped || op != QLatin1String("setPreviewFlag"))
+            return;
+        dropped = true;
+        inPreviewStart = true;
+        QSignalSpy lost(device, &DeviceConfigManage::disconnected);
+        m_fixture->emulator().dropConnections();
+        reportDelivered = lost.wait(10000);
+        // What is queued behind the report, as a nested wait delivers it.
+        QCoreApplication::sendPostedEvents();
+        inPreviewStart = false;
+    });
+
+    int dialogsSeen = 0;
+    bool openedInsidePreviewStart = false;
+    bool answered = false;
+    answerNextModal([&](QWidget *modal) {
+        auto *login = qobject_cast<LoginDialog *>(modal);
+        QVERIFY(login);
+        ++dialogsSeen;
+        openedInsidePreviewStart = inPreviewStart;
+        child<QLineEdit>(login, "lineEditPassword")->setText(KestraneFixture::adminPassword());
+        QTest::mouseClick(child<QPushButton>(login, "pushButtonOk"), Qt::LeftButton);
+        answered = true;
+    });
+    emit device->Initialized();
+    QVERIFY(dropped);
+    QVERIFY(reportDelivered);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QTRY_VERIFY(!window->isReloginOpen());
+    QVERIFY(!openedInsidePreviewStart);
+    QCOMPARE(dialogsSeen, 1);
+    QCOMPARE(visibleCount<LoginDialog>(), 0);
+    QVERIFY(device->isConnected());
+    QVERIFY(PreviewManage::getInstance()->isPreviewing());
+    QCOMPARE(PreviewManage::getInstance()->worker()->url().port(), int(m_fixture->port()));
+    QVERIFY(device->isAutoHeart());
+    QVERIFY(m_exitCodes.isEmpty());
 }
 
 void tst_MainWindow::lostConnectionRejectedEndsProgram()

@@ -20,6 +20,7 @@ struct LogRecord
     QString file;
     int line;
     QString function;
+    QString category;
     QString text;
 };
 
@@ -31,7 +32,8 @@ void recordingHandler(QtMsgType type, const QMessageLogContext &context, const Q
     // Only records with a place; the platform plugin's own notes carry none.
     if (!context.file)
         return;
-    g_records.append({type, QString::fromLatin1(context.file), context.line, QString::fromLatin1(context.function), text});
+    g_records.append({type, QString::fromLatin1(context.file), context.line, QString::fromLatin1(context.function),
+                      QString::fromLatin1(context.category), text});
 }
 
 QPushButton *button(QWidget *box, const char *name)
@@ -177,6 +179,11 @@ void tst_MessageBox::levelsTitlesAndLogs()
     QCOMPARE(g_records.size(), 1);
     QCOMPARE(int(g_records.at(0).type), level);
     QCOMPARE(g_records.at(0).text, text);
+    // The client's own category, with the caller's place kept.
+    QCOMPARE(g_records.at(0).category, QStringLiteral("kr.client"));
+    QCOMPARE(g_records.at(0).file, QStringLiteral("a.cpp"));
+    QCOMPARE(g_records.at(0).line, 7);
+    QCOMPARE(g_records.at(0).function, QStringLiteral("f()"));
 }
 
 void tst_MessageBox::iconTable_data()

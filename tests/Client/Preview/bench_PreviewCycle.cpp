@@ -1,8 +1,10 @@
 // Figures of the live preview: one cycle (decode the device's picture, cut
-// eight tiles, deliver them to eight renderers) for both picture sizes, and
+// eight tiles, deliver them to eight renderers) for both picture sizes, how
+// long a pause and a resume keep the GUI thread while the cycle runs, and
 // the client's CPU use while previewing at the 50 ms cadence.
 
 #include "ClientTestEnv.h"
+#include "EmulatorThread.h"
 #include "KestraneFixture.h"
 
 #include "Preview/GetPreviewPicThread.h"
@@ -15,10 +17,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpSocket>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
-#include <QTcpServer>
 #include <QTextStream>
 #include <QWidget>
 
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -83,30 +85,138 @@ void cycleFigures(bool matrix)
     DeviceConfigManage::getInstance()->closeConnection();
 }
 
+// Lets the GUI thread's events run until done() holds (or a generous bound
+// passes, so that a dead peer cannot hang the figures); false on the bound.
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer bound;
+    bound.start();
+    while (!done()) {
+        if (bound.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+struct Spread
+{
+    double median = 0;
+    double max = 0;
+};
+
+Spread spread(QVector<double> values)
+{
+    if (values.isEmpty())
+        return {};
+    std::sort(values.begin(), values.end());
+    return {values.at(values.size() / 2), values.last()};
+}
+
+// Pauses and resumes taken at every phase of the cycle: while a request is in
+// flight, right after a picture arrived (the worker rests), and at once after
+// a resume. The emulator runs on a thread of its own, as a device would.
+void pauseFigures(bool matrix)
+{
+    EmulatorThread device(matrix ? DeviceModel::Kind::Matrix : DeviceModel::Kind::Wall);
+    if (!device.start() || !device.connectDevice(DeviceConfigManage::getInstance())) {
+        std::printf("pause latency: no emulator: %s\n", qPrintable(device.error()));
+        return;
+    }
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->init();
+    preview->startPreview(QStringLiteral("127.0.0.1"), device.port());
+    GetPreviewPicThread *worker = preview->worker();
+    QWidget holder;
+    QList<QtAV::VideoRenderer *> renderers;
+    for (int tile = 0; tile < 8; ++tile)
+        renderers << preview->createWidgetRenderer(tile, &holder);
+    if (!runUntil([&] { return renderers.first()->receivedFrames() > 0; })) {
+        std::printf("pause latency: no picture from the emulator\n");
+        preview->stopPreview();
+        DeviceConfigManage::getInstance()->closeConnection();
+        return;
+    }
+
+    const int pairs = 300;
+    QVector<double> pauses;
+    QVector<double> resumes;
+    QVector<double> quiet;
+    int lateFrames = 0;
+    for (int i = 0; i < pairs; ++i) {
+        const int cycles = worker->cycles();
+        const quint64 frames = renderers.first()->receivedFrames();
+        switch (i % 3) {
+        case 0:
+            runUntil([&] { return worker->cycles() > cycles; });
+            break;
+        case 1:
+            runUntil([&] { return renderers.first()->receivedFrames() > frames; });
+            break;
+        default:
+            break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        preview->pause();
+        pauses << timer.nsecsElapsed() / 1e6;
+        const quint64 atPause = renderers.first()->receivedFrames();
+        runUntil([&] { return worker->isQuiet(); });
+        quiet << timer.nsecsElapsed() / 1e6;
+        if (renderers.first()->receivedFrames() != atPause)
+            ++lateFrames;
+        timer.restart();
+        preview->resume();
+        resumes << timer.nsecsElapsed() / 1e6;
+    }
+    const Spread pause = spread(pauses);
+    const Spread resume = spread(resumes);
+    const Spread toQuiet = spread(quiet);
+    std::printf("pause latency on the GUI thread, %s picture, %d pause/resume pairs under a running cycle "
+                "(a third each just after a request was sent, just after a picture arrived, at once after the "
+                "resume): pause median %.3f ms max %.3f ms (goal: median < 1 ms, max < 10 ms); "
+                "resume median %.3f ms max %.3f ms\n",
+                matrix ? "matrix" : "wall", pairs, pause.median, pause.max, resume.median, resume.max);
+    std::printf("  worker quiet after a pause: median %.1f ms, max %.1f ms (bound: one request, %d ms); "
+                "pictures delivered after a pause: %d\n",
+                toQuiet.median, toQuiet.max, GetPreviewPicThread::RequestTimeoutMs, lateFrames);
+    preview->stopPreview();
+    DeviceConfigManage::getInstance()->closeConnection();
+}
+
 void cpuFigure(bool matrix)
 {
 #ifdef KR_EMULATOR_PROGRAM
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
+    // A program of its own, so that its work is not counted as the client's.
+    // It picks a free port and reports it in its log.
     QProcess emulator;
-    emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     emulator.start(QStringLiteral(KR_EMULATOR_PROGRAM),
-                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--search-port"), QStringLiteral("0"),
+                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--search-port"), QStringLiteral("0"),
                     QStringLiteral("--kind"), matrix ? QStringLiteral("matrix") : QStringLiteral("wall")});
     if (!emulator.waitForStarted(5000)) {
         std::printf("client CPU while previewing: emulator did not start\n");
         return;
     }
-    QTcpSocket check;
-    for (int i = 0; i < 100; ++i) {
-        check.connectToHost(QHostAddress::LocalHost, port);
-        if (check.waitForConnected(100))
-            break;
-        QThread::msleep(50);
+    const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    QString log;
+    quint16 port = 0;
+    runUntil([&] {
+        log += QString::fromUtf8(emulator.readAllStandardError());
+        const QRegularExpressionMatch match = listening.match(log);
+        if (match.hasMatch())
+            port = quint16(match.captured(1).toUInt());
+        return port != 0 || emulator.state() == QProcess::NotRunning;
+    });
+    if (port == 0) {
+        std::printf("client CPU while previewing: emulator reported no port\n");
+        emulator.kill();
+        emulator.waitForFinished(3000);
+        return;
     }
-    check.abort();
+    // Its log is read and dropped, so that it never waits on a full pipe.
+    QObject::connect(&emulator, &QProcess::readyReadStandardError, &emulator,
+                     [&emulator] { emulator.readAllStandardError(); });
 
     PreviewManage *preview = PreviewManage::getInstance();
     preview->init();
@@ -158,6 +268,8 @@ int main(int argc, char *argv[])
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
     cycleFigures(false);
     cycleFigures(true);
+    pauseFigures(false);
+    pauseFigures(true);
     cpuFigure(false);
     cpuFigure(true);
     return 0;

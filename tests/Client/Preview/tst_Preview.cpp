@@ -1,5 +1,5 @@
 #include "ClientTestEnv.h"
-#include "KestraneFixture.h"
+#include "EmulatorThread.h"
 
 #include "Preview/GetPreviewPicThread.h"
 #include "Preview/PreviewManage.h"
@@ -11,13 +11,17 @@
 #include <QtAV/WidgetRenderer.h>
 
 #include <QBuffer>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QLayout>
 #include <QListWidget>
 #include <QNetworkProxy>
 #include <QPainter>
+#include <QRegion>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -52,6 +56,16 @@ class SilentServer : public QTcpServer
 public:
     QList<QTcpSocket *> sockets;
 
+    // A request was read on a connection that is still open.
+    bool hasHangingRequest() const
+    {
+        for (QTcpSocket *socket : sockets) {
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() > 0)
+                return true;
+        }
+        return false;
+    }
+
 protected:
     void incomingConnection(qintptr handle) override
     {
@@ -83,13 +97,26 @@ private slots:
     void previewFromEmulator();
     void pauseResumeStopWhilePaused();
     void hangingDevicePausesWithinTimeLimit();
+    void pictureQueuedBeforePauseIsDropped();
     void proxyIsBypassed();
     void initWhileRunningReplacesWorker();
     void previewWidgetStill();
 
 private:
-    void startAgainstEmulator(KestraneFixture &fixture);
+    // An emulator on its own thread with the device library's singleton
+    // logged in to it, and the preview started against it.
+    void startAgainstEmulator(EmulatorThread &device);
 };
+
+namespace {
+
+// The longest a pause or a stop may keep the GUI thread: far above what
+// either costs (they wait for nothing), far below a request's time limit,
+// which is what a pause that waits for the worker would cost on a hanging
+// device.
+constexpr qint64 GuiBlockLimitMs = GetPreviewPicThread::RequestTimeoutMs / 2;
+
+} // namespace
 
 void tst_Preview::cleanup()
 {
@@ -101,31 +128,40 @@ void tst_Preview::cleanup()
 void tst_Preview::tileRects_data()
 {
     QTest::addColumn<bool>("matrix");
-    QTest::addColumn<int>("tile");
-    QTest::addColumn<QRect>("rect");
-    QTest::newRow("matrix 0") << true << 0 << QRect(0, 0, 640, 360);
-    QTest::newRow("matrix 2") << true << 2 << QRect(1280, 0, 640, 360);
-    QTest::newRow("matrix 3") << true << 3 << QRect(0, 360, 640, 360);
-    QTest::newRow("matrix 5") << true << 5 << QRect(1280, 360, 640, 360);
-    QTest::newRow("matrix 7") << true << 7 << QRect(640, 720, 640, 360);
-    QTest::newRow("wall 0") << false << 0 << QRect(0, 0, 192, 135);
-    QTest::newRow("wall 1") << false << 1 << QRect(192, 0, 256, 135);
-    QTest::newRow("wall 4") << false << 4 << QRect(960, 0, 256, 135);
-    QTest::newRow("wall 6") << false << 6 << QRect(1472, 0, 256, 135);
-    QTest::newRow("wall 7") << false << 7 << QRect(1728, 0, 192, 135);
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("unused");
+    // The matrix picture is a 3x3 grid of which the last cell holds no input.
+    QTest::newRow("matrix") << true << QSize(1920, 1080) << QRect(1280, 720, 640, 360);
+    QTest::newRow("wall") << false << QSize(1920, 135) << QRect();
 }
 
 void tst_Preview::tileRects()
 {
     QFETCH(bool, matrix);
-    QFETCH(int, tile);
-    QFETCH(QRect, rect);
+    QFETCH(QSize, picture);
+    QFETCH(QRect, unused);
     const QMap<int, QRect> tiles = PreviewManage::tileRects(matrix);
-    QCOMPARE(tiles.size(), 8);
-    QCOMPARE(tiles.value(tile), rect);
-    QVERIFY(!tiles.contains(8));
-    // The client cuts the picture the way the device lays it out.
-    QCOMPARE(PreviewPicture::tileRect(matrix, tile), rect);
+    QCOMPARE(tiles.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+
+    const QRect whole(QPoint(0, 0), picture);
+    QRegion covered;
+    QRect previous;
+    for (auto it = tiles.cbegin(); it != tiles.cend(); ++it) {
+        const QRect rect = it.value();
+        const QByteArray where = QByteArray::number(it.key());
+        QVERIFY2(!rect.isEmpty(), where);
+        QVERIFY2(whole.contains(rect), where);
+        QVERIFY2(!covered.intersects(rect), where);
+        QVERIFY2(!rect.intersects(unused), where);
+        // Inputs follow one another row by row, left to right.
+        if (it.key() > 0) {
+            QVERIFY2(rect.top() > previous.top() || (rect.top() == previous.top() && rect.left() > previous.right()), where);
+        }
+        covered += rect;
+        previous = rect;
+    }
+    // Together the tiles fill the picture, but for the unused part.
+    QVERIFY((covered ^ (QRegion(whole) - QRegion(unused))).isEmpty());
 }
 
 void tst_Preview::pauseAndResumeBeforeInitDoNothing()
@@ -149,9 +185,10 @@ void tst_Preview::picturesAreCutPerTile_data()
 void tst_Preview::picturesAreCutPerTile()
 {
     QFETCH(bool, matrix);
-    KestraneFixture fixture(matrix ? DeviceModel::Kind::Matrix : DeviceModel::Kind::Wall);
-    QVERIFY(fixture.start());
-    QVERIFY2(fixture.connectSingleton(), qPrintable(fixture.error()));
+    // The tile layout follows the kind of the logged-in device.
+    EmulatorThread device(matrix ? DeviceModel::Kind::Matrix : DeviceModel::Kind::Wall);
+    QVERIFY2(device.start(), qPrintable(device.error()));
+    QVERIFY2(device.connectDevice(DeviceConfigManage::getInstance()), qPrintable(device.error()));
     PreviewManage *preview = PreviewManage::getInstance();
     preview->init();
 
@@ -204,12 +241,9 @@ void tst_Preview::removeRendererDeletesOnce()
 
 void tst_Preview::stopDeletesRenderersHoldersSeeNull()
 {
-    KestraneFixture fixture;
-    QVERIFY(fixture.start());
-    QVERIFY(fixture.connectSingleton());
+    EmulatorThread device;
+    startAgainstEmulator(device);
     PreviewManage *preview = PreviewManage::getInstance();
-    preview->init();
-    preview->startPreview(QStringLiteral("127.0.0.1"), fixture.port());
 
     QGraphicsScene scene;
     QPointer<QtAV::GraphicsItemRenderer> item = preview->createGraphicsItemRenderer(0);
@@ -277,59 +311,66 @@ void tst_Preview::decodeAcceptsOnlyBoundedJpeg()
     QCOMPARE(!GetPreviewPicThread::decodePicture(body).isNull(), decodes);
 }
 
-void tst_Preview::startAgainstEmulator(KestraneFixture &fixture)
+void tst_Preview::startAgainstEmulator(EmulatorThread &device)
 {
-    QVERIFY(fixture.start());
-    QVERIFY2(fixture.connectSingleton(), qPrintable(fixture.error()));
+    QVERIFY2(device.start(), qPrintable(device.error()));
+    QVERIFY2(device.connectDevice(DeviceConfigManage::getInstance()), qPrintable(device.error()));
     PreviewManage *preview = PreviewManage::getInstance();
     preview->init();
-    preview->startPreview(QStringLiteral("127.0.0.1"), fixture.port());
+    preview->startPreview(QStringLiteral("127.0.0.1"), device.port());
     QVERIFY(preview->isPreviewing());
     QCOMPARE(preview->worker()->url().toString(),
-             QStringLiteral("http://127.0.0.1:%1/PreviewPic.jpg").arg(fixture.port()));
+             QStringLiteral("http://127.0.0.1:%1/PreviewPic.jpg").arg(device.port()));
 }
 
 void tst_Preview::previewFromEmulator()
 {
-    KestraneFixture fixture;
-    startAgainstEmulator(fixture);
+    EmulatorThread device;
+    startAgainstEmulator(device);
     PreviewManage *preview = PreviewManage::getInstance();
     QWidget holder;
     QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(2, &holder);
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 2, 10000);
     QCOMPARE(renderer->currentFrame().size(), QSize(256, 135));
-    QVERIFY(fixture.model().previewFlag());
+    QVERIFY(device.call([](DeviceEmulator &e) { return e.model().previewFlag(); }));
 }
 
 void tst_Preview::pauseResumeStopWhilePaused()
 {
-    KestraneFixture fixture;
-    startAgainstEmulator(fixture);
+    EmulatorThread device;
+    startAgainstEmulator(device);
     PreviewManage *preview = PreviewManage::getInstance();
+    GetPreviewPicThread *worker = preview->worker();
     QWidget holder;
     QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(0, &holder);
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 1, 10000);
 
     preview->pause();
-    QVERIFY(preview->worker()->isPaused());
-    preview->pause(); // twice: nothing more
-    QCoreApplication::processEvents();
-    const int cycles = preview->worker()->cycles();
+    QVERIFY(worker->isPaused());
     const quint64 frames = renderer->receivedFrames();
-    QTest::qWait(300);
-    QCOMPARE(preview->worker()->cycles(), cycles);
+    preview->pause(); // twice: nothing more
+    // The cycle in progress ends and the worker waits; what it had fetched
+    // never reaches a renderer.
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isQuiet(), 10000);
+    const int cycles = worker->cycles();
     QCoreApplication::processEvents();
+    QCOMPARE(renderer->receivedFrames(), frames);
+    // A quiet worker sleeps: a while later it has still sent nothing.
+    QTest::qWait(200);
+    QCOMPARE(worker->cycles(), cycles);
+    QVERIFY(worker->isQuiet());
     QCOMPARE(renderer->receivedFrames(), frames);
 
     preview->resume();
-    QVERIFY(!preview->worker()->isPaused());
+    QVERIFY(!worker->isPaused());
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() > frames, 10000);
 
     preview->pause();
     preview->stopPreview(); // ends the paused worker
     QVERIFY(!preview->isPreviewing());
-    QVERIFY(preview->worker()->isFinished());
+    QVERIFY(worker->isFinished());
     preview->resume(); // on a stopped worker: nothing
+    QVERIFY(worker->isPaused());
 }
 
 void tst_Preview::hangingDevicePausesWithinTimeLimit()
@@ -339,14 +380,61 @@ void tst_Preview::hangingDevicePausesWithinTimeLimit()
     PreviewManage *preview = PreviewManage::getInstance();
     preview->init();
     preview->startPreview(QStringLiteral("127.0.0.1"), server.serverPort());
-    QTRY_VERIFY(preview->worker()->cycles() >= 1);
-    // The request in progress never gets an answer; the pause still returns
-    // once the request's time limit has passed.
+    GetPreviewPicThread *worker = preview->worker();
+
+    // A request is in flight and will never be answered: the pause returns
+    // at once all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasHangingRequest(), 10000);
+    QElapsedTimer clock;
+    clock.start();
     preview->pause();
-    QVERIFY(preview->worker()->isPaused());
+    const qint64 pauseMs = clock.elapsed();
+    QVERIFY(worker->isPaused());
+    QVERIFY2(pauseMs < GuiBlockLimitMs, qPrintable(QStringLiteral("pause took %1 ms").arg(pauseMs)));
+
+    // The worker gives the request up at its time limit and goes quiet.
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isQuiet(), 10 * GetPreviewPicThread::RequestTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!server.hasHangingRequest(), 10000);
+
+    // Resumed, it asks again; stop ends the hanging request at once.
     preview->resume();
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasHangingRequest(), 10000);
+    clock.restart();
     preview->stopPreview();
-    QVERIFY(preview->worker()->isFinished());
+    const qint64 stopMs = clock.elapsed();
+    QVERIFY(worker->isFinished());
+    QVERIFY2(stopMs < GuiBlockLimitMs, qPrintable(QStringLiteral("stop took %1 ms").arg(stopMs)));
+    QCOMPARE(worker->pictures(), 0);
+}
+
+void tst_Preview::pictureQueuedBeforePauseIsDropped()
+{
+    EmulatorThread device;
+    startAgainstEmulator(device);
+    PreviewManage *preview = PreviewManage::getInstance();
+    GetPreviewPicThread *worker = preview->worker();
+    QWidget holder;
+    QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(0, &holder);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 1, 10000);
+
+    // Without letting the GUI thread's events run, wait until the worker has
+    // queued one more picture for it, then pause: that picture is dropped.
+    QCoreApplication::processEvents();
+    const quint64 frames = renderer->receivedFrames();
+    const int queued = worker->pictures();
+    QDeadlineTimer deadline(10000);
+    while (worker->pictures() == queued && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QVERIFY(worker->pictures() > queued);
+    preview->pause();
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isQuiet(), 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(renderer->receivedFrames(), frames);
+
+    // After the resume pictures flow again, only fresh ones.
+    preview->resume();
+    QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() > frames, 10000);
 }
 
 void tst_Preview::proxyIsBypassed()
@@ -354,8 +442,8 @@ void tst_Preview::proxyIsBypassed()
     QTcpServer proxy;
     QVERIFY(proxy.listen(QHostAddress::LocalHost, 0));
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.serverPort()));
-    KestraneFixture fixture;
-    startAgainstEmulator(fixture);
+    EmulatorThread device;
+    startAgainstEmulator(device);
     QWidget holder;
     QtAV::VideoRenderer *renderer = PreviewManage::getInstance()->createWidgetRenderer(5, &holder);
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 1, 10000);
@@ -364,8 +452,8 @@ void tst_Preview::proxyIsBypassed()
 
 void tst_Preview::initWhileRunningReplacesWorker()
 {
-    KestraneFixture fixture;
-    startAgainstEmulator(fixture);
+    EmulatorThread device;
+    startAgainstEmulator(device);
     PreviewManage *preview = PreviewManage::getInstance();
     QPointer<GetPreviewPicThread> first = preview->worker();
     QPointer<QWidget> renderer = preview->createWidgetRenderer(1, nullptr)->widget();
@@ -373,7 +461,7 @@ void tst_Preview::initWhileRunningReplacesWorker()
     QVERIFY(first.isNull() || first->isFinished());
     QVERIFY(renderer.isNull());
     QVERIFY(!preview->isPreviewing());
-    preview->startPreview(QStringLiteral("127.0.0.1"), fixture.port());
+    preview->startPreview(QStringLiteral("127.0.0.1"), device.port());
     QVERIFY(preview->worker()->isRunning());
 }
 

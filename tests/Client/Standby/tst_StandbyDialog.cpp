@@ -102,8 +102,22 @@ void tst_StandbyDialog::wakeSignalAfterTheDialogIsGoneIsHarmless()
         StandbyDialog dialog;
         dialog.show();
     }
-    emit DeviceConfigManage::getInstance()->syncWakeup();
-    QVERIFY(true);
+    // The device's own report reaches the library with the dialog gone...
+    DeviceConfigManage *device = DeviceConfigManage::getInstance();
+    QSignalSpy woke(device, &DeviceConfigManage::syncWakeup);
+    QVERIFY(m_fixture->emulator().wakeUp());
+    QVERIFY(woke.wait(10000));
+    QCOMPARE(visibleCount<StandbyDialog>(), 0);
+    // ...and the next dialog is closed by the next report, once.
+    QVERIFY(m_fixture->emulator().enterStandby());
+    StandbyDialog next;
+    next.show();
+    QSignalSpy accepted(&next, &QDialog::accepted);
+    QVERIFY(m_fixture->emulator().wakeUp());
+    QVERIFY(accepted.wait(10000));
+    QCOMPARE(woke.count(), 2);
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(!next.isVisible());
 }
 
 KR_CLIENT_TEST_MAIN(tst_StandbyDialog)

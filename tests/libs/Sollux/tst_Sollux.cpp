@@ -1,6 +1,8 @@
 #include "CustomStyleConfig.h"
 #include "CustomWidget.h"
 
+#include "LogCapture.h"
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -154,7 +156,11 @@ void tst_Sollux::initReadsRootSheet()
     registerSheet(QStringLiteral("root-sheet"));
     qApp->setStyleSheet(QString());
     QTest::ignoreMessage(QtDebugMsg, "CustomStyleConfig::init");
-    CustomStyleConfig::getInstance()->init();
+    {
+        LogCapture log;
+        CustomStyleConfig::getInstance()->init();
+        QCOMPARE(log.lines(), QStringList{"kr.sollux: CustomStyleConfig::init"});
+    }
 
     QCOMPARE(CustomStyleConfig::getInstance()->styleProperty(), QString::fromLatin1(kPropertyName));
     const QByteArray rootSheet = fileBytes(QStringLiteral(KR_CLIENT_SHEET));

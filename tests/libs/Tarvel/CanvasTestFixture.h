@@ -4,6 +4,7 @@
 // test programs, with item factories and real mouse gestures on the viewport.
 #include "UICanvasItemBase.h"
 #include "UICanvasItemManager.h"
+#include "UICanvasScene.h"
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
@@ -67,11 +68,14 @@ protected:
         QVERIFY(m_manager);
     }
 
+    // The view first, then its scene, which frees the manager.
     void stopView()
     {
         m_manager->cleanAll();
+        UICanvasScene *scene = m_view->getCurrentScene();
         delete m_view;
         QTest::qWait(0);
+        delete scene;
     }
 
     QPoint viewPoint(const QPointF &scenePos) const { return m_view->mapFromScene(scenePos); }

@@ -2,6 +2,7 @@
 #include "NDNodeBase.h"
 #include "UICanvasItemBase.h"
 #include "UICanvasItemManager.h"
+#include "UICanvasScene.h"
 #include "UICanvasView.h"
 #include "UICustomLineEdit.h"
 #include "UINodeSortFilterProxyModel.h"
@@ -84,6 +85,8 @@ private:
         return manager()->createCanvasItem(type, QString(), true)->getCurrentNode()->getNodeName();
     }
 
+    // Declared before the view so that it goes after it, taking the manager along.
+    std::unique_ptr<UICanvasScene> m_scene;
     std::unique_ptr<UICanvasView> m_view;
     std::unique_ptr<UINodeTreeWidget> m_panel;
     std::unique_ptr<QAbstractItemModelTester> m_sourceTester;
@@ -94,6 +97,7 @@ void TestUINodeTree::initTestCase()
 {
     CustomStyleConfig::getInstance()->init();
     m_view = std::make_unique<UICanvasView>();
+    m_scene.reset(m_view->getCurrentScene());
     QVERIFY(manager());
 }
 

@@ -4,8 +4,11 @@
 #include "SchemeManagerDelegate.h"
 #include "UICanvasItemBase.h"
 #include "UICanvasItemManager.h"
+#include "UICanvasScene.h"
 #include "UICanvasView.h"
 #include "UISchemeManagerWidget.h"
+
+#include "LogCapture.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -121,6 +125,8 @@ private slots:
     void saveWithClashingIdsKeepsEveryRow();
     void openFileWithDuplicateIds();
     void openDamagedNodeRows();
+    void openRowsOfUnknownType_data();
+    void openRowsOfUnknownType();
     void damagedThumbnails();
     void damagedDatabaseFile_data();
     void damagedDatabaseFile();
@@ -149,6 +155,8 @@ private:
 
     QTemporaryDir m_dir;
     QString m_oldCurrent;
+    // Declared before the view so that it goes after it, taking the manager along.
+    std::unique_ptr<UICanvasScene> m_scene;
     std::unique_ptr<UICanvasView> m_view;
 };
 
@@ -165,6 +173,7 @@ void TestCanvasSchemeManager::initTestCase()
     QSqlQuery(other).exec(QStringLiteral("CREATE TABLE t (v INT)"));
 
     m_view = std::make_unique<UICanvasView>();
+    m_scene.reset(m_view->getCurrentScene());
     QVERIFY(manager());
     QVERIFY(CanvasSchemeManager::getInstance());
     QVERIFY(QFile::exists(dbPath()));
@@ -576,6 +585,53 @@ void TestCanvasSchemeManager::openDamagedNodeRows()
     QVERIFY(later->getCurrentIndex() > 9);
     StoreFile file(dbPath());
     QVERIFY(file.exec(QStringLiteral("DROP TABLE Screen23")));
+}
+
+// A stored type is checked as a number: values that no item type has, also
+// ones far outside the type enumeration, skip their row and are reported.
+void TestCanvasSchemeManager::openRowsOfUnknownType_data()
+{
+    QTest::addColumn<int>("nodeType");
+    QTest::newRow("-1") << -1;
+    QTest::newRow("0") << 0;
+    QTest::newRow("10") << 10;
+    QTest::newRow("48") << 48;
+    QTest::newRow("103") << 103;
+    QTest::newRow("int max") << std::numeric_limits<int>::max();
+    QTest::newRow("int min") << std::numeric_limits<int>::min();
+}
+
+void TestCanvasSchemeManager::openRowsOfUnknownType()
+{
+    QFETCH(int, nodeType);
+    CanvasSchemeManager *store = CanvasSchemeManager::getInstance();
+    {
+        StoreFile file(dbPath());
+        QVERIFY(file.exec(QStringLiteral("DROP TABLE IF EXISTS Screen31")));
+        QVERIFY(file.exec(QStringLiteral(
+            "CREATE TABLE Screen31 (id INT PRIMARY KEY NOT NULL, nodeName VARCHAR(255) NOT NULL, "
+            "nodeType INT NOT NULL, nodeInfo TEXT NOT NULL)")));
+        const QString insert = QStringLiteral("INSERT INTO Screen31 VALUES (?, ?, ?, ?)");
+        QVERIFY(file.exec(insert, {1, "RectNode_0", 2, nodeJson("RectNode_0", 2, 50, 60)}));
+        QVERIFY(file.exec(insert, {2, "Strange_0", nodeType, nodeJson("Strange_0", nodeType, 0, 0)}));
+        QVERIFY(file.exec(insert, {3, "EllipseNode_0", 7, nodeJson("EllipseNode_0", 7, 70, 80)}));
+    }
+    store->setCurrentSchemeIndex(30);
+    LogCapture log;
+    QVERIFY(!store->openScheme());
+    const QStringList logged = log.lines().filter(QStringLiteral("Strange_0"));
+    QCOMPARE(logged.size(), 1);
+    QVERIFY2(logged.first().startsWith(QStringLiteral("kr.tarvel: SQLCore::loadData")), qPrintable(logged.first()));
+    const QStringList problems = store->lastErrors();
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains(QStringLiteral("Strange_0"))
+                 && problems.first().contains(QString::number(nodeType)),
+             qPrintable(problems.first()));
+    QCOMPARE(manager()->getAllNodeNames(), QStringList({"EllipseNode_0", "RectNode_0"}));
+    QCOMPARE(manager()->getCanvasItem(QStringLiteral("RectNode_0"))->pos(), QPointF(50, 60));
+    QCOMPARE(manager()->getCanvasItem(QStringLiteral("EllipseNode_0"))->pos(), QPointF(70, 80));
+    StoreFile file(dbPath());
+    QVERIFY(file.exec(QStringLiteral("DROP TABLE Screen31")));
 }
 
 void TestCanvasSchemeManager::damagedThumbnails()

@@ -1,14 +1,17 @@
 // The device library against the emulated device over loopback: login,
 // the operations' effect on the device and on a second client, refusals,
-// a stalled device and a dropped link, the search.
+// a stalled device and a dropped link, the search. The heartbeat tests run
+// the device on a thread of its own, so that the thread sending heartbeats
+// never holds up the answers.
 #include "DeviceConfigManage.h"
+#include "EmulatorThread.h"
 #include "KestraneFixture.h"
 #include "NetSdkCodec.h"
+#include "NetSdkRules.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtTest>
 
 using namespace NET_SDK;
@@ -47,6 +50,34 @@ QList<QPair<int, int>> keysAndLayers(const std::set<_WINDOW_INFO> &windows)
     return out;
 }
 
+// Connects and logs in to a device on its own thread.
+bool connectTo(DeviceConfigManage &device, const EmulatorThread &emulator)
+{
+    device.setRequestTimeout(KestraneFixture::RequestTimeout);
+    return device.connectTcpServer(QStringLiteral("127.0.0.1"), emulator.port())
+        && device.Login(KestraneFixture::adminName(), KestraneFixture::adminPassword());
+}
+
+// The heartbeats the device answered, counted on the test's thread.
+class HeartbeatCounter : public QObject
+{
+public:
+    explicit HeartbeatCounter(const EmulatorThread &emulator)
+    {
+        connect(
+            emulator.emulator(), &DeviceEmulator::requestHandled, this,
+            [this](const QString &op, bool ok) {
+                if (ok && op == QLatin1String("heartbeat"))
+                    ++m_count;
+            },
+            Qt::QueuedConnection);
+    }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
 } // namespace
 
 class tst_KestraneDevice : public QObject
@@ -68,6 +99,7 @@ private slots:
     void stalledHeartbeatEmitsDisconnectedOnce();
     void slowHeartbeatKeepsLink();
     void deviceSideChanges();
+    void matrixRoutesReachOtherClients();
     void signalsAreQueued();
     void search();
     void searchTargetFromSettings();
@@ -475,41 +507,44 @@ void tst_KestraneDevice::droppedLinkEmitsDisconnectedOnce()
 
 void tst_KestraneDevice::stalledHeartbeatEmitsDisconnectedOnce()
 {
-    KestraneFixture fixture;
-    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    DeviceConfigManage *a = fixture.newClient();
-    QVERIFY2(a, qPrintable(fixture.error()));
-    QSignalSpy lost(a, &DeviceConfigManage::disconnected);
-    a->setHeartInterval(40);
-    a->setHeartMissLimit(3);
-    a->setAutoHeart(true);
-    a->startHeart();
-    QTest::qWait(200);
-    QVERIFY(lost.isEmpty()); // answered heartbeats keep the link
+    EmulatorThread emulator;
+    QVERIFY2(emulator.start(), qPrintable(emulator.error()));
+    HeartbeatCounter answered(emulator);
+    DeviceConfigManage device;
+    QVERIFY2(connectTo(device, emulator), qPrintable(device.lastError()));
+    QSignalSpy lost(&device, &DeviceConfigManage::disconnected);
+    device.setHeartInterval(40);
+    device.setHeartMissLimit(3);
+    device.setAutoHeart(true);
+    device.startHeart();
+    QTRY_VERIFY(answered.count() >= 8); // answered heartbeats keep the link
+    QVERIFY(lost.isEmpty());
 
-    fixture.emulator().setStalled(true);
-    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 3000);
-    QVERIFY(a->m_linkLost);
-    QTest::qWait(150);
+    emulator.run([](DeviceEmulator &e) { e.setStalled(true); });
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
+    QVERIFY(device.m_linkLost);
+    QVERIFY(!device.isConnected());
+    QTest::qWait(150); // several heartbeat intervals: no second report
     QCOMPARE(lost.count(), 1);
 }
 
 void tst_KestraneDevice::slowHeartbeatKeepsLink()
 {
     // Answers slower than the heartbeat interval still count.
-    KestraneFixture fixture;
-    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    DeviceConfigManage *a = fixture.newClient();
-    QVERIFY2(a, qPrintable(fixture.error()));
-    QSignalSpy lost(a, &DeviceConfigManage::disconnected);
-    fixture.emulator().setReplyDelay(50);
-    a->setHeartInterval(30);
-    a->setHeartMissLimit(8);
-    a->setAutoHeart(true);
-    a->startHeart();
-    QTest::qWait(500);
+    EmulatorThread emulator;
+    QVERIFY2(emulator.start(), qPrintable(emulator.error()));
+    HeartbeatCounter answered(emulator);
+    DeviceConfigManage device;
+    QVERIFY2(connectTo(device, emulator), qPrintable(device.lastError()));
+    QSignalSpy lost(&device, &DeviceConfigManage::disconnected);
+    emulator.run([](DeviceEmulator &e) { e.setReplyDelay(50); });
+    device.setHeartInterval(30);
+    device.setHeartMissLimit(8);
+    device.setAutoHeart(true);
+    device.startHeart();
+    QTRY_VERIFY_WITH_TIMEOUT(answered.count() >= 12, 10000);
     QVERIFY(lost.isEmpty());
-    QVERIFY(a->isConnected());
+    QVERIFY(device.isConnected());
 }
 
 void tst_KestraneDevice::deviceSideChanges()
@@ -568,6 +603,50 @@ void tst_KestraneDevice::deviceSideChanges()
     QVERIFY(a->isMatrix());
 }
 
+void tst_KestraneDevice::matrixRoutesReachOtherClients()
+{
+    KestraneFixture fixture(DeviceModel::Kind::Matrix);
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *a = fixture.newClient();
+    DeviceConfigManage *b = fixture.newClient();
+    QVERIFY2(a && b, qPrintable(fixture.error()));
+    const auto outputs = b->getOutputCardPortList();
+    const auto inputs = b->getInputCardPortList();
+    QVERIFY(outputs.size() >= 2 && inputs.size() >= 3);
+    const int first = outputs.begin()->portIndex;
+    const int second = std::next(outputs.begin())->portIndex;
+    const int input = std::next(inputs.begin(), 2)->portIndex;
+    QVERIFY(b->getOutputCardPortInfo(first).routedInput != input);
+
+    // What b's handler sees is the new state already.
+    QList<int> routesInHandler;
+    connect(b, &DeviceConfigManage::syncSwitchVideo, this, [&]() {
+        routesInHandler = {b->getOutputCardPortInfo(first).routedInput, b->getOutputCardPortInfo(second).routedInput};
+    });
+    QSignalSpy told(a, &DeviceConfigManage::syncSwitchVideo);
+    QCborMap args;
+    args.insert(QLatin1String("input"), input);
+    args.insert(QLatin1String("outputs"), QCborArray{first, second});
+    args.insert(QLatin1String("type"), int(NET_SDK::MATRIX_SWITCH_VIDEO));
+    QVERIFY2(a->request(QStringLiteral("switchVideo"), args), qPrintable(a->lastError()));
+
+    QTRY_COMPARE(routesInHandler, (QList<int>{input, input}));
+    for (const auto &port : fixture.model().outputPorts())
+        QCOMPARE(b->getOutputCardPortInfo(port.portIndex).routedInput, port.routedInput);
+    // The windows that stand for the routes, as the device keeps them.
+    const int group = b->currentGroupIndex();
+    QList<QPair<int, int>> deviceRoutes;
+    for (const auto &w : fixture.model().windows(group))
+        deviceRoutes.append(qMakePair(w.id, w.source));
+    QList<QPair<int, int>> cachedRoutes;
+    for (const auto &w : b->getWindowInfoList())
+        cachedRoutes.append(qMakePair(w.id, w.source));
+    QVERIFY(!deviceRoutes.isEmpty());
+    QCOMPARE(cachedRoutes, deviceRoutes);
+    QCoreApplication::processEvents();
+    QCOMPARE(told.count(), 0); // the client that switched learns it from the reply
+}
+
 void tst_KestraneDevice::signalsAreQueued()
 {
     // A signal handler that calls back into the library while the library
@@ -594,19 +673,15 @@ void tst_KestraneDevice::signalsAreQueued()
 
 void tst_KestraneDevice::search()
 {
-    quint16 searchPort = 0;
-    {
-        QUdpSocket probe; // a free UDP port for the emulator's search socket
-        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        searchPort = probe.localPort();
-    }
     KestraneFixture fixture;
-    fixture.emulator().setSearchPort(searchPort);
+    fixture.emulator().setFreeSearchPort();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    QCOMPARE(fixture.emulator().searchPort(), searchPort);
+    const quint16 searchPort = fixture.emulator().searchPort();
+    QVERIFY(searchPort != 0);
 
     DeviceConfigManage device;
-    QCOMPARE(device.searchAddress(), QHostAddress(QHostAddress::LocalHost)); // loopback by default
+    QCOMPARE(device.searchAddress(), QHostAddress(NET_SDK::defaultSearchAddress())); // loopback by default
+    QVERIFY(device.searchAddress().isLoopback());
     device.setSearchTarget(QHostAddress::LocalHost, searchPort);
     device.setRequestTimeout(800);
     QSignalSpy found(&device, &DeviceConfigManage::findDevice);
@@ -650,19 +725,15 @@ void tst_KestraneDevice::searchTargetFromSettings()
     writeTarget(QStringLiteral("not an address"), 70000);
     {
         DeviceConfigManage device;
-        QCOMPARE(device.searchAddress(), QHostAddress(QHostAddress::LocalHost));
-        QCOMPARE(device.searchPort(), quint16(48123));
+        QCOMPARE(device.searchAddress(), QHostAddress(NET_SDK::defaultSearchAddress()));
+        QCOMPARE(device.searchPort(), NET_SDK::DefaultSearchPort);
     }
 
-    quint16 searchPort = 0;
-    {
-        QUdpSocket probe;
-        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        searchPort = probe.localPort();
-    }
     KestraneFixture fixture;
-    fixture.emulator().setSearchPort(searchPort);
+    fixture.emulator().setFreeSearchPort();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    const quint16 searchPort = fixture.emulator().searchPort();
+    QVERIFY(searchPort != 0);
     writeTarget(QStringLiteral("127.0.0.1"), int(searchPort));
     DeviceConfigManage device;
     QCOMPARE(device.searchAddress(), QHostAddress(QHostAddress::LocalHost));

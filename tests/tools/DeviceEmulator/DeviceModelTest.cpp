@@ -1,13 +1,19 @@
 #include "DeviceModelTest.h"
 
 #include "DeviceModel.h"
+#include "DeviceNameRule.h"
+#include "NetSdkCodec.h"
+#include "NetSdkRules.h"
 
 #include <QCborArray>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <functional>
 
 using NET_SDK::_WINDOW_INFO;
 
@@ -24,6 +30,67 @@ _WINDOW_INFO win(int group, int id, int source, int x = 0, int y = 0, int w = 19
     window.width = w;
     window.height = h;
     return window;
+}
+
+QJsonObject json(const QByteArray& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad test document: %s", qPrintable(error.errorString()));
+    return document.object();
+}
+
+// Everything the device holds that a client or a factory reset could see,
+// passwords included, in wire form; readable when two differ.
+QString snapshot(const DeviceModel& model)
+{
+    QCborMap s;
+    s.insert(QStringLiteral("matrix"), model.isMatrix());
+    s.insert(QStringLiteral("net"), NetSdkCodec::toCbor(model.netCfg()));
+    s.insert(QStringLiteral("dev"), NetSdkCodec::toCbor(model.devInfo()));
+    s.insert(QStringLiteral("users"), NetSdkCodec::toCborArray(model.users()));
+    s.insert(QStringLiteral("inputs"), NetSdkCodec::toCborArray(model.inputPorts()));
+    s.insert(QStringLiteral("outputs"), NetSdkCodec::toCborArray(model.outputPorts()));
+    s.insert(QStringLiteral("groups"), NetSdkCodec::toCborArray(model.screenGroups()));
+    s.insert(QStringLiteral("windows"), NetSdkCodec::toCborArray(model.windows()));
+    s.insert(QStringLiteral("scenes"), NetSdkCodec::toCborArray(model.scenes()));
+    s.insert(QStringLiteral("resolutions"), NetSdkCodec::toCborArray(model.resolutions()));
+    s.insert(QStringLiteral("osd"), NetSdkCodec::toCbor(model.osdInfo()));
+    s.insert(QStringLiteral("current"), model.currentGroupIndex());
+    s.insert(QStringLiteral("errorPorts"), NetSdkCodec::toCborArray(model.errorPorts()));
+    s.insert(QStringLiteral("standby"), model.isStandby());
+    s.insert(QStringLiteral("preview"), model.previewFlag());
+    s.insert(QStringLiteral("audioOut"), model.audioOut());
+    return QCborValue(s).toDiagnosticNotation();
+}
+
+template<typename T>
+bool decodes(const T& record)
+{
+    T back;
+    return NetSdkCodec::fromCbor(NetSdkCodec::toCbor(record), back);
+}
+
+template<typename T>
+bool decodes(const std::set<T>& records)
+{
+    std::set<T> back;
+    return NetSdkCodec::fromCborArray(NetSdkCodec::toCborArray(records), back) && back.size() == records.size();
+}
+
+// Would the device library read every record this device sends?
+bool clientReadsEverything(const DeviceModel& model)
+{
+    return decodes(model.netCfg()) && decodes(model.devInfo()) && decodes(model.osdInfo()) && decodes(model.users())
+        && decodes(model.inputPorts()) && decodes(model.outputPorts()) && decodes(model.screenGroups())
+        && decodes(model.windows()) && decodes(model.resolutions());
+}
+
+// A smiling face: one character, a surrogate pair, four bytes of UTF-8.
+QString pairs(int count)
+{
+    return QString::fromUcs4(U"\U0001F600").repeated(count);
 }
 
 } // namespace
@@ -96,34 +163,42 @@ void DeviceModelTest::loginWithProof()
 void DeviceModelTest::authorize_data()
 {
     QTest::addColumn<QString>("user");
-    QTest::addColumn<QString>("op");
-    QTest::addColumn<bool>("allowed");
-    QTest::newRow("admin configures the wall") << "wexor" << "setScreenGroupInfo" << true;
-    QTest::newRow("operator may not configure the wall") << "operator" << "setScreenGroupInfo" << false;
-    QTest::newRow("operator opens windows") << "operator" << "openWindow" << true;
-    QTest::newRow("web operator opens windows") << "web" << "openWindow" << true;
-    QTest::newRow("web operator may not rename inputs") << "web" << "reNameInputCardPort" << false;
-    QTest::newRow("operator renames inputs") << "operator" << "reNameInputCardPort" << true;
-    QTest::newRow("web operator may not switch audio") << "web" << "setAudioOut" << false;
-    QTest::newRow("operator may not add users") << "operator" << "addUser" << false;
-    QTest::newRow("operator changes a password") << "operator" << "ModifyPwd" << true;
-    QTest::newRow("web operator may not change passwords") << "web" << "ModifyPwd" << false;
-    QTest::newRow("operator may not set the network") << "operator" << "setNetCfg" << false;
-    QTest::newRow("operator may not reset") << "operator" << "restoreFactory" << false;
-    QTest::newRow("getters need only a login") << "web" << "getInitData" << true;
-    QTest::newRow("wake up needs only a login") << "web" << "setDeviceStatus" << true;
-    QTest::newRow("unknown account") << "ghost" << "getInitData" << false;
+    QTest::addColumn<int>("right");
+    QTest::addColumn<bool>("administratorOnly");
+    QTest::addColumn<QString>("error");
+    const QString denied = QStringLiteral("permission denied");
+    using namespace NET_SDK;
+    QTest::newRow("admin configures the wall") << "wexor" << int(RIGHT_WALL_CONFIG) << true << QString();
+    QTest::newRow("operator may not configure the wall") << "operator" << int(RIGHT_WALL_CONFIG) << true << denied;
+    QTest::newRow("operator lacks the wall right") << "operator" << int(RIGHT_WALL_CONFIG) << false << denied;
+    QTest::newRow("operator opens windows") << "operator" << int(RIGHT_SWITCHING) << false << QString();
+    QTest::newRow("web operator opens windows") << "web" << int(RIGHT_SWITCHING) << false << QString();
+    QTest::newRow("web operator may not rename inputs") << "web" << int(RIGHT_DEVICE) << false << denied;
+    QTest::newRow("operator renames inputs") << "operator" << int(RIGHT_DEVICE) << false << QString();
+    QTest::newRow("web operator may not switch audio") << "web" << int(RIGHT_AUDIO) << false << denied;
+    QTest::newRow("operator may not add users") << "operator" << int(RIGHT_USERS) << true << denied;
+    QTest::newRow("operator changes a password") << "operator" << int(RIGHT_USERS) << false << QString();
+    QTest::newRow("web operator may not change passwords") << "web" << int(RIGHT_USERS) << false << denied;
+    QTest::newRow("operator may not set the network") << "operator" << int(RIGHT_NETWORK) << false << denied;
+    QTest::newRow("operator may not reset") << "operator" << int(RIGHT_RESET) << true << denied;
+    QTest::newRow("a login is enough") << "web" << -1 << false << QString();
+    QTest::newRow("administrator role alone") << "admin" << -1 << true << QString();
+    QTest::newRow("a right past the flags") << "wexor" << 16 << false << denied;
+    QTest::newRow("unknown account") << "ghost" << -1 << false << "no such account";
 }
 
 void DeviceModelTest::authorize()
 {
     QFETCH(QString, user);
-    QFETCH(QString, op);
-    QFETCH(bool, allowed);
+    QFETCH(int, right);
+    QFETCH(bool, administratorOnly);
+    QFETCH(QString, error);
     DeviceModel model;
-    NET_SDK::_USER_INFO account = model.user(user);
-    account.name = user;
-    QCOMPARE(model.authorize(account, op).ok, allowed);
+    NET_SDK::_USER_INFO actor = model.user(user);
+    actor.name = user;
+    const DeviceModel::Result result = model.authorize(actor, right, administratorOnly);
+    QCOMPARE(result.ok, error.isEmpty());
+    QCOMPARE(result.error, error);
 }
 
 void DeviceModelTest::authorizeFollowsRoleChange()
@@ -131,10 +206,11 @@ void DeviceModelTest::authorizeFollowsRoleChange()
     DeviceModel model;
     const NET_SDK::_USER_INFO admin = model.user(QStringLiteral("admin"));
     const NET_SDK::_USER_INFO wexor = model.user(QStringLiteral("wexor"));
-    QVERIFY(model.authorize(admin, QStringLiteral("addUser")).ok);
+    QVERIFY(model.authorize(admin, NET_SDK::RIGHT_USERS, true).ok);
     QVERIFY(model.modifyUserRole(wexor, admin.id, 1).ok);
     // The account as the device holds it now decides, not the record of the login.
-    QVERIFY(!model.authorize(admin, QStringLiteral("addUser")).ok);
+    QVERIFY(!model.authorize(admin, NET_SDK::RIGHT_USERS, true).ok);
+    QVERIFY(model.authorize(admin, NET_SDK::RIGHT_USERS, false).ok);
 }
 
 void DeviceModelTest::openWindow_data()
@@ -260,6 +336,91 @@ void DeviceModelTest::modeTwoOverUhdOutput()
     QCOMPARE(model.window(1, 1).mode, 1);
 }
 
+void DeviceModelTest::modeFollowsOutputCard_data()
+{
+    QTest::addColumn<int>("cardType");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("HDMI") << int(NET_SDK::CARD_TYPE_HDMI) << 1;
+    QTest::newRow("below the 4K cards") << 16 << 1;
+    QTest::newRow("first 4K card") << int(NET_SDK::CARD_TYPE_4K_HDMI) << 2;
+    QTest::newRow("4K fibre") << int(NET_SDK::CARD_TYPE_4K_FIBER) << 2;
+    QTest::newRow("last 4K card") << int(NET_SDK::CARD_TYPE_4K_DVI) << 2;
+    QTest::newRow("8K is no 4K card") << int(NET_SDK::CARD_TYPE_8K_HDMI) << 1;
+}
+
+void DeviceModelTest::modeFollowsOutputCard()
+{
+    QFETCH(int, cardType);
+    QFETCH(int, mode);
+    DeviceModel model;
+    QJsonObject config = json(R"({"screenGroups":[{"rows":1,"columns":2,"outputs":[0,1]}],
+                                 "windows":[{"source":0,"x":1920,"width":640,"height":360}]})");
+    config.insert(QStringLiteral("outputs"), QJsonArray{QJsonObject{{QStringLiteral("cardType"), cardType}},
+                                                        QJsonObject{{QStringLiteral("cardType"), 1}}});
+    QString error;
+    QVERIFY2(model.loadConfig(config, &error), qPrintable(error));
+    // The window stands over the second screen, on an HDMI output.
+    QCOMPARE(model.window(0, 0).mode, 1);
+    QVERIFY(model.moveWindow(win(0, 0, 0, 0, 0, 640, 360)).ok);
+    QCOMPARE(model.window(0, 0).mode, mode);
+    QVERIFY(model.openWindow(win(0, 1, 0, 100, 100, 640, 360)).ok);
+    QCOMPARE(model.window(0, 1).mode, mode);
+}
+
+void DeviceModelTest::resourceUnitsFollowInputCard_data()
+{
+    QTest::addColumn<int>("cardType");
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QString>("refusal");
+    // Four units per output port and four windows per group.
+    QTest::newRow("HDMI weighs one") << int(NET_SDK::CARD_TYPE_HDMI) << 4 << "too many windows";
+    QTest::newRow("below the 4K cards") << 16 << 4 << "too many windows";
+    QTest::newRow("first 4K card weighs two") << int(NET_SDK::CARD_TYPE_4K_HDMI) << 2 << "resource limit";
+    QTest::newRow("last 4K card weighs two") << int(NET_SDK::CARD_TYPE_4K_DVI) << 2 << "resource limit";
+    QTest::newRow("first 8K card weighs four") << int(NET_SDK::CARD_TYPE_8K_HDMI) << 1 << "resource limit";
+    QTest::newRow("last 8K card weighs four") << int(NET_SDK::CARD_TYPE_8K_LAST) << 1 << "resource limit";
+    QTest::newRow("past the 8K cards") << 33 << 4 << "too many windows";
+}
+
+void DeviceModelTest::resourceUnitsFollowInputCard()
+{
+    QFETCH(int, cardType);
+    QFETCH(int, fit);
+    QFETCH(QString, refusal);
+    DeviceModel model;
+    QJsonObject config = json(R"({"device":{"windowCount":4},"screenGroups":[{"rows":1,"columns":1,"outputs":[0]}]})");
+    config.insert(QStringLiteral("inputs"), QJsonArray{QJsonObject{{QStringLiteral("cardType"), cardType}}});
+    QString error;
+    QVERIFY2(model.loadConfig(config, &error), qPrintable(error));
+    DeviceModel::Result result;
+    int opened = 0;
+    while ((result = model.openWindow(win(0, opened, 0, 10 * opened, 0, 640, 360))).ok)
+        ++opened;
+    QCOMPARE(opened, fit);
+    QCOMPARE(result.error, refusal);
+}
+
+void DeviceModelTest::resourcesCountOnEveryScreenAWindowMeets()
+{
+    DeviceModel model;
+    QString error;
+    QVERIFY2(model.loadConfig(json(R"({"device":{"windowCount":4},
+                                       "inputs":[{"cardType":1},{"cardType":17}],
+                                       "screenGroups":[{"rows":1,"columns":2,"outputs":[0,1]}]})"),
+                              &error),
+             qPrintable(error));
+    // Two units across both screens, so on both output ports.
+    QVERIFY(model.openWindow(win(0, 0, 1, 1000, 0, 1840, 360)).ok);
+    QVERIFY(model.openWindow(win(0, 1, 1, 2000, 0, 640, 360)).ok); // port 1 full
+    const DeviceModel::Result over = model.openWindow(win(0, 2, 0, 2100, 400, 640, 360));
+    QCOMPARE(over.error, QStringLiteral("resource limit"));
+    QVERIFY(model.openWindow(win(0, 2, 0, 100, 400, 640, 360)).ok); // port 0 at three
+    QCOMPARE(model.moveWindow(win(0, 2, 0, 1800, 400, 640, 360)).error, QStringLiteral("resource limit"));
+    QCOMPARE(model.window(0, 2).x, 100);
+    QVERIFY(model.closeWindow(win(0, 1, 1)).ok);
+    QVERIFY(model.moveWindow(win(0, 2, 0, 1800, 400, 640, 360)).ok);
+}
+
 void DeviceModelTest::operationsOnMissingWindow_data()
 {
     QTest::addColumn<QString>("op");
@@ -332,6 +493,108 @@ void DeviceModelTest::renameCutsToThirtyTwoBytes()
     QCOMPARE(model.inputPort(2).name, QString(10, QChar(0x4E2D)));
     QVERIFY(!model.renameInputPort(2, QString()).ok);
     QVERIFY(!model.renameInputPort(99, QStringLiteral("x")).ok);
+}
+
+void DeviceModelTest::cutName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cut");
+    const QString a(QStringLiteral("a"));
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("short") << "Input 1" << "Input 1";
+    QTest::newRow("32 bytes stay") << QString(32, QLatin1Char('a')) << QString(32, QLatin1Char('a'));
+    QTest::newRow("33 bytes lose one") << QString(33, QLatin1Char('a')) << QString(32, QLatin1Char('a'));
+    QTest::newRow("two-byte characters") << QString(20, QChar(0xE9)) << QString(16, QChar(0xE9));
+    QTest::newRow("three-byte characters") << QString(20, QChar(0x4E2D)) << QString(10, QChar(0x4E2D));
+    QTest::newRow("pairs fill the limit") << pairs(10) << pairs(8);
+    QTest::newRow("a pair is never split") << a + pairs(10) << a + pairs(7);
+    QTest::newRow("a pair ending on the limit") << QString(28, QLatin1Char('a')) + pairs(1)
+                                                << QString(28, QLatin1Char('a')) + pairs(1);
+    QTest::newRow("a pair past the limit") << QString(29, QLatin1Char('a')) + pairs(1) << QString(29, QLatin1Char('a'));
+    QTest::newRow("a lone surrogate counts three")
+        << QString(29, QLatin1Char('a')) + QChar(0xD800) + a << QString(29, QLatin1Char('a')) + QChar(0xD800);
+    QTest::newRow("65,536 characters") << QString(65536, QLatin1Char('x')) << QString(32, QLatin1Char('x'));
+    QTest::newRow("65,536 characters of pairs") << a + pairs(32767) + a << a + pairs(7);
+}
+
+void DeviceModelTest::cutName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cut);
+    const QString result = DeviceNameRule::cut(name);
+    QCOMPARE(result, cut);
+    QVERIFY(result.toUtf8().size() <= DeviceNameRule::MaxBytes);
+}
+
+void DeviceModelTest::longNamesAreCut_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("input port") << "input port";
+    QTest::newRow("output port") << "output port";
+    QTest::newRow("screen group rename") << "screen group rename";
+    QTest::newRow("screen group store") << "screen group store";
+    QTest::newRow("scene save") << "scene save";
+    QTest::newRow("scene rename") << "scene rename";
+    QTest::newRow("window source") << "window source";
+}
+
+void DeviceModelTest::longNamesAreCut()
+{
+    // Each operation stores a name and reads back what the device holds.
+    using Apply = std::function<DeviceModel::Result(DeviceModel&, const QString&)>;
+    using Stored = std::function<QString(const DeviceModel&)>;
+    static const QHash<QString, QPair<Apply, Stored>> operations = {
+        {QStringLiteral("input port"),
+         {[](DeviceModel& m, const QString& n) { return m.renameInputPort(1, n); },
+          [](const DeviceModel& m) { return m.inputPort(1).name; }}},
+        {QStringLiteral("output port"),
+         {[](DeviceModel& m, const QString& n) { return m.renameOutputPort(1, n); },
+          [](const DeviceModel& m) { return m.outputPort(1).name; }}},
+        {QStringLiteral("screen group rename"),
+         {[](DeviceModel& m, const QString& n) { return m.renameScreenGroup(0, n); },
+          [](const DeviceModel& m) { return m.screenGroup(0).name; }}},
+        {QStringLiteral("screen group store"),
+         {[](DeviceModel& m, const QString& n) {
+              NET_SDK::_SCREEN_GROUP_INFO g = m.screenGroup(1);
+              g.name = n;
+              return m.setScreenGroupInfo(g);
+          },
+          [](const DeviceModel& m) { return m.screenGroup(1).name; }}},
+        {QStringLiteral("scene save"),
+         {[](DeviceModel& m, const QString& n) { return m.saveScene(1, n); },
+          [](const DeviceModel& m) { return m.scenes(0).rbegin()->name; }}},
+        {QStringLiteral("scene rename"),
+         {[](DeviceModel& m, const QString& n) { return m.renameScene(0, n); },
+          [](const DeviceModel& m) { return m.scenes(0).begin()->name; }}},
+        {QStringLiteral("window source"),
+         {[](DeviceModel& m, const QString& n) {
+              _WINDOW_INFO w = win(0, 0, 1);
+              w.name = n;
+              return m.changeWindowSource(w);
+          },
+          [](const DeviceModel& m) { return m.window(0, 0).name; }}},
+    };
+    QFETCH(QString, operation);
+    const auto [apply, stored] = operations.value(operation);
+    DeviceModel model;
+    QVERIFY(model.openWindow(win(0, 0, 0)).ok);
+    QVERIFY(model.saveScene(0, QStringLiteral("First")).ok);
+    // The longest text a request may carry, its cut landing inside a pair; a few
+    // hundred of them, as a client pasting into a name field might send.
+    const QString body = pairs(32767) + QLatin1Char('a');
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QString::number(i) + body;
+    QCOMPARE(names.first().size(), 65536);
+    QSignalSpy spy(&model, &DeviceModel::changed);
+    for (int i = 0; i < 300; ++i) {
+        QVERIFY(apply(model, names.at(i % 10)).ok);
+        QCOMPARE(stored(model), QString::number(i % 10) + pairs(7));
+    }
+    // What the device tells the other clients carries the cut name too.
+    QVERIFY(spy.count() >= 300);
+    for (const QList<QVariant>& call : spy)
+        QVERIFY(QCborValue(call.at(1).value<QCborMap>()).toDiagnosticNotation().size() < body.size());
 }
 
 void DeviceModelTest::standbyAndWake()
@@ -466,6 +729,17 @@ void DeviceModelTest::config_data()
         << QByteArray(R"({"screenGroups":[{"name":"Big","rows":1,"columns":3,"outputs":[0,1,2]}],
                          "windows":[{"group":0,"id":0,"source":1,"x":0,"y":0,"width":5760,"height":1080}]})")
         << true;
+    QTest::newRow("screen without an output")
+        << QByteArray(R"({"screenGroups":[{"rows":1,"columns":2,"outputs":[0,-1]}]})") << true;
+    QTest::newRow("own ports")
+        << QByteArray(R"({"inputs":[{"cardType":17,"name":"Camera","width":3840,"height":2160},{"signal":false}],
+                         "outputs":[{},{}],"screenGroups":[{"rows":1,"columns":2,"outputs":[0,1]}],
+                         "windows":[{"source":0,"width":640,"height":360}]})")
+        << true;
+    QTest::newRow("matrix with own outputs")
+        << QByteArray(R"({"kind":"matrix","outputs":[{},{},{}],"screenGroups":[{"rows":1,"columns":3,"outputs":[0,1,2]}]})")
+        << true;
+    QTest::newRow("no DNS server") << QByteArray(R"({"network":{"dns":""}})") << true;
     QTest::newRow("bad kind") << QByteArray(R"({"kind":"router"})") << false;
     QTest::newRow("blank in password") << QByteArray(R"({"accounts":[{"name":"a","password":"b c"}]})") << false;
     QTest::newRow("account twice") << QByteArray(R"({"accounts":[{"name":"a","password":"b"},{"name":"a","password":"c"}]})") << false;
@@ -481,9 +755,14 @@ void DeviceModelTest::config()
     QFETCH(QByteArray, json);
     QFETCH(bool, accepted);
     DeviceModel model;
+    const QString defaults = snapshot(model);
     QString error;
     QCOMPARE(model.loadConfig(QJsonDocument::fromJson(json).object(), &error), accepted);
     QCOMPARE(error.isEmpty(), accepted);
+    // A device the client could not read would refuse every login with "bad reply".
+    QVERIFY(clientReadsEverything(model));
+    if (!accepted)
+        QCOMPARE(snapshot(model), defaults);
     if (QByteArray(QTest::currentDataTag()) == "accounts") {
         QVERIFY(model.login(QStringLiteral("wexor"), QStringLiteral("secret"), nullptr).ok);
         QVERIFY(!model.login(QStringLiteral("admin"), QStringLiteral("admin-emu"), nullptr).ok);
@@ -493,6 +772,21 @@ void DeviceModelTest::config()
         QCOMPARE(model.screenGroups().size(), size_t(1));
         QCOMPARE(model.wallRect(0), QRect(0, 0, 5760, 1080));
         QCOMPARE(model.window(0, 0).source, 1);
+    } else if (QByteArray(QTest::currentDataTag()) == "own ports") {
+        QCOMPARE(model.inputPorts().size(), size_t(2));
+        QCOMPARE(model.inputPort(0).name, QStringLiteral("Camera"));
+        QVERIFY(!model.inputPort(1).signalPresent);
+        QCOMPARE(model.devInfo().uhdInputCount, 1);
+        QCOMPARE(model.devInfo().hdInputCount, 1);
+        QCOMPARE(model.devInfo().hdOutputCount, 2);
+        QCOMPARE(model.window(0, 0).layer, 0);
+        QVERIFY(model.openWindow(win(0, 1, 1, 1920, 0, 640, 360)).ok);
+        QCOMPARE(model.window(0, 1).layer, 2); // above the 4K window's two units
+    } else if (QByteArray(QTest::currentDataTag()) == "matrix with own outputs") {
+        // One route record per configured output.
+        QCOMPARE(model.windows().size(), size_t(3));
+        QVERIFY(model.switchVideo(1, {2}, NET_SDK::MATRIX_SWITCH_VIDEO).ok);
+        QCOMPARE(model.window(0, 2).source, 1);
     } else if (QByteArray(QTest::currentDataTag()) == "matrix") {
         QVERIFY(model.isMatrix());
     }
@@ -506,4 +800,125 @@ void DeviceModelTest::badConfigKeepsState()
     QVERIFY(!error.isEmpty());
     QVERIFY(!model.isMatrix());
     QVERIFY(model.login(QStringLiteral("wexor"), QStringLiteral("wexor-emu"), nullptr).ok);
+}
+
+void DeviceModelTest::badConfigLeavesStateUntouched_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("output below -1") << QByteArray(R"({"screenGroups":[{"rows":1,"columns":1,"outputs":[-2]}]})")
+                                     << R"("screenGroups"[0]: "outputs" are output numbers)";
+    QTest::newRow("output that does not exist")
+        << QByteArray(R"({"screenGroups":[{"rows":1,"columns":2,"outputs":[0,20]}]})") << "no such output";
+    QTest::newRow("output as text") << QByteArray(R"({"screenGroups":[{"rows":1,"columns":1,"outputs":["1"]}]})")
+                                    << R"("outputs" are output numbers)";
+    QTest::newRow("outputs not a list") << QByteArray(R"({"screenGroups":[{"rows":1,"columns":1,"outputs":1}]})")
+                                        << R"("outputs" must be an array)";
+    QTest::newRow("output feeding two groups")
+        << QByteArray(R"({"screenGroups":[{"rows":1,"columns":1,"outputs":[0]},{"rows":1,"columns":1,"outputs":[0]}]})")
+        << "output used by another group";
+    QTest::newRow("built-in groups without their outputs") << QByteArray(R"({"outputs":[{},{},{},{}]})")
+                                                           << "built-in screen group 1: no such output";
+    QTest::newRow("unknown kind") << QByteArray(R"({"kind":"router"})") << R"("kind")";
+    QTest::newRow("misspelt section") << QByteArray(R"({"screengroups":[]})") << R"(unknown section "screengroups")";
+    QTest::newRow("device not an object") << QByteArray(R"({"device":3})") << R"("device" must be an object)";
+    QTest::newRow("no windows") << QByteArray(R"({"device":{"windowCount":0}})") << R"("windowCount")";
+    QTest::newRow("half a window") << QByteArray(R"({"device":{"windowCount":1.5}})") << R"("windowCount")";
+    QTest::newRow("name not a text") << QByteArray(R"({"device":{"name":7}})") << R"("name" must be a text)";
+    QTest::newRow("name past the record limit")
+        << QByteArray(R"({"device":{"name":")") + QByteArray(65537, 'x') + QByteArray(R"("}})")
+        << R"("name" must be a text of at most 65536 characters)";
+    QTest::newRow("gateway not an address") << QByteArray(R"({"network":{"gateway":"300.1.1.1"}})")
+                                            << R"("gateway" must be an IPv4 address)";
+    QTest::newRow("mask left empty") << QByteArray(R"({"network":{"subnetMask":""}})") << R"("subnetMask")";
+    QTest::newRow("mac not a text") << QByteArray(R"({"network":{"mac":5}})") << R"("mac")";
+    QTest::newRow("accounts not a list") << QByteArray(R"({"accounts":{"name":"a"}})") << R"("accounts" must be an array)";
+    QTest::newRow("account not an object") << QByteArray(R"({"accounts":["a"]})") << R"("accounts"[0] must be an object)";
+    QTest::newRow("blank in a password") << QByteArray(R"({"accounts":[{"name":"a","password":"b c"}]})") << "bad account a";
+    QTest::newRow("blank in a name") << QByteArray(R"({"accounts":[{"name":"a b","password":"bc"}]})") << "bad account a b";
+    QTest::newRow("no password") << QByteArray(R"({"accounts":[{"name":"a"}]})") << "bad account a";
+    QTest::newRow("name given twice")
+        << QByteArray(R"({"accounts":[{"name":"a","password":"b"},{"name":"a","password":"c"}]})")
+        << R"("accounts"[1]: account a given twice)";
+    QTest::newRow("id given twice")
+        << QByteArray(R"({"accounts":[{"id":3,"name":"a","password":"b"},{"id":3,"name":"b","password":"c"}]})")
+        << "account id 3 given twice";
+    QTest::newRow("right past the flags") << QByteArray(R"({"accounts":[{"name":"a","password":"b","rights":[16]}]})")
+                                          << R"("rights" are numbers 0..15)";
+    QTest::newRow("negative right") << QByteArray(R"({"accounts":[{"name":"a","password":"b","rights":[-1]}]})")
+                                    << R"("rights" are numbers 0..15)";
+    QTest::newRow("rights neither list nor all")
+        << QByteArray(R"({"accounts":[{"name":"a","password":"b","rights":"some"}]})") << R"("rights" must be an array or "all")";
+    QTest::newRow("role past web operator") << QByteArray(R"({"accounts":[{"name":"a","password":"b","role":3}]})")
+                                            << R"("role")";
+    QByteArray many = "{\"accounts\":[";
+    for (int i = 0; i <= DeviceModel::MaxUsers; ++i)
+        many += QByteArray(i ? "," : "") + "{\"name\":\"u" + QByteArray::number(i) + "\",\"password\":\"p\"}";
+    QTest::newRow("too many accounts") << many + "]}" << "at most 12 accounts";
+    QTest::newRow("inputs not a list") << QByteArray(R"({"inputs":{"a":1}})") << R"("inputs" must be an array)";
+    QByteArray ports = "{\"inputs\":[{}";
+    for (int i = 0; i < 64; ++i)
+        ports += ",{}";
+    QTest::newRow("too many inputs") << ports + "]}" << R"("inputs" holds at most 64 ports)";
+    QTest::newRow("input without pixels") << QByteArray(R"({"inputs":[{"width":0}]})") << R"("inputs"[0]: "width")";
+    QTest::newRow("negative card type") << QByteArray(R"({"outputs":[{"cardType":-1}]})") << R"("outputs"[0]: "cardType")";
+    QTest::newRow("signal not a flag") << QByteArray(R"({"inputs":[{"signal":"yes"}]})") << R"("signal" must be true or false)";
+    QByteArray groups = "{\"screenGroups\":[{}";
+    for (int i = 0; i < DeviceModel::MaxGroups; ++i)
+        groups += ",{}";
+    QTest::newRow("too many groups") << groups + "]}" << "at most 16 screen groups";
+    QTest::newRow("no rows") << QByteArray(R"({"screenGroups":[{"rows":0}]})") << R"("rows")";
+    QTest::newRow("rows not a number") << QByteArray(R"({"screenGroups":[{"rows":"two"}]})") << R"("rows")";
+    QTest::newRow("screen too small") << QByteArray(R"({"screenGroups":[{"screenWidth":10}]})") << R"("screenWidth")";
+    QTest::newRow("windows not a list") << QByteArray(R"({"windows":5})") << R"("windows" must be an array)";
+    QTest::newRow("window not an object") << QByteArray(R"({"windows":[3]})") << R"("windows"[0] must be an object)";
+    QTest::newRow("window on a missing input") << QByteArray(R"({"windows":[{"source":40}]})") << "no such input";
+    QTest::newRow("window source past the ports") << QByteArray(R"({"windows":[{"source":77}]})") << R"("source")";
+    QTest::newRow("window without a source") << QByteArray(R"({"windows":[{"source":-1}]})") << "no such input";
+    QTest::newRow("window beside the wall") << QByteArray(R"({"windows":[{"x":10000}]})") << "window outside the wall";
+    QTest::newRow("window without width") << QByteArray(R"({"windows":[{"width":0}]})") << R"("width")";
+    QTest::newRow("window in a missing group") << QByteArray(R"({"windows":[{"group":5}]})") << "no such group";
+    QTest::newRow("window id twice") << QByteArray(R"({"windows":[{"id":0},{"id":0,"x":1920}]})")
+                                     << R"("windows"[1]: window already open)";
+    QTest::newRow("more windows than the device holds")
+        << QByteArray(R"({"device":{"windowCount":1},"windows":[{},{"x":1920}]})") << "too many windows";
+    QTest::newRow("window over the resource limit")
+        << QByteArray(R"({"device":{"windowCount":2},"windows":[{"source":12}]})") << "resource limit";
+    QTest::newRow("window on a matrix switcher") << QByteArray(R"({"kind":"matrix","windows":[{}]})")
+                                                 << "not on a matrix switcher";
+}
+
+void DeviceModelTest::badConfigLeavesStateUntouched()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    // A device configured once and changed since, and its twin.
+    const QByteArray before = R"({"device":{"name":"Before"},
+                                  "accounts":[{"name":"wexor","password":"before1"},{"name":"keeper","password":"keeper1"}],
+                                  "windows":[{"group":0,"id":0,"source":1}]})";
+    DeviceModel model;
+    DeviceModel twin;
+    for (DeviceModel* m : {&model, &twin}) {
+        QString error;
+        QVERIFY2(m->loadConfig(::json(before), &error), qPrintable(error));
+        QVERIFY(m->openWindow(win(0, 1, 0, 1920, 0, 640, 360)).ok);
+        QVERIFY(m->saveScene(0, QStringLiteral("Kept")).ok);
+    }
+    // Good sections beside the bad one: none of them may take effect.
+    QJsonObject bad = ::json(R"({"device":{"name":"Half"},"accounts":[{"name":"half","password":"halfpass"}]})");
+    const QJsonObject row = ::json(json);
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+        bad.insert(it.key(), it.value());
+    const QString expected = snapshot(model);
+    QSignalSpy spy(&model, &DeviceModel::changed);
+    QString error;
+    QVERIFY(!model.loadConfig(bad, &error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(snapshot(model), expected);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(model.login(QStringLiteral("wexor"), QStringLiteral("before1"), nullptr).ok);
+    // The factory state, which a reset returns to, is the one of the good load.
+    QVERIFY(model.restoreFactory().ok);
+    QVERIFY(twin.restoreFactory().ok);
+    QCOMPARE(snapshot(model), snapshot(twin));
 }

@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// The device's rules, without sockets: accounts, rights, windows, layers.
+// The device's rules, without sockets: accounts, rights, windows, layers,
+// names and the configuration it starts from.
 class DeviceModelTest : public QObject
 {
     Q_OBJECT
@@ -23,10 +24,19 @@ private slots:
     void layersFollowWeights();
     void topAndBottomRenumber();
     void modeTwoOverUhdOutput();
+    void modeFollowsOutputCard_data();
+    void modeFollowsOutputCard();
+    void resourceUnitsFollowInputCard_data();
+    void resourceUnitsFollowInputCard();
+    void resourcesCountOnEveryScreenAWindowMeets();
     void operationsOnMissingWindow_data();
     void operationsOnMissingWindow();
     void changesNotify();
     void renameCutsToThirtyTwoBytes();
+    void cutName_data();
+    void cutName();
+    void longNamesAreCut_data();
+    void longNamesAreCut();
     void standbyAndWake();
     void kindChange();
     void netCfgBroadcastNeedsMac();
@@ -35,4 +45,6 @@ private slots:
     void config_data();
     void config();
     void badConfigKeepsState();
+    void badConfigLeavesStateUntouched_data();
+    void badConfigLeavesStateUntouched();
 };

@@ -3,10 +3,15 @@
 #include "FrameClient.h"
 
 #include "DeviceConfigManage.h"
+#include "NetSdkCodec.h"
 
+#include <QCborMap>
+#include <QCborValue>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QUdpSocket>
 #include <QtTest>
 
 namespace {
@@ -31,6 +36,52 @@ void startOnFreePort(QProcess &program, const QStringList &arguments, quint16 &p
 
 } // namespace
 
+// Two programs side by side, each on ports it chose itself: nothing binds a
+// port to learn that it is free and hands it on.
+void EmulatorProgramTest::searchOnAFreePort()
+{
+    QProcess first, second;
+    const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--search-port"),
+                                QStringLiteral("free")};
+    first.start(QStringLiteral(DEVICE_EMULATOR_PROGRAM), arguments);
+    second.start(QStringLiteral(DEVICE_EMULATOR_PROGRAM), arguments + QStringList{QStringLiteral("--kind"),
+                                                                                  QStringLiteral("matrix")});
+    QVERIFY(first.waitForStarted(5000));
+    QVERIFY(second.waitForStarted(5000));
+    const QRegularExpression search(QStringLiteral("answering the search on 127\\.0\\.0\\.1:(\\d+) \\(UDP\\)"));
+    QList<quint16> ports;
+    for (QProcess* program : {&first, &second}) {
+        QString log;
+        QRegularExpressionMatch match;
+        QTRY_VERIFY_WITH_TIMEOUT((log += QString::fromUtf8(program->readAllStandardError()),
+                                  match = search.match(log), match.hasMatch()),
+                                 10000);
+        QVERIFY(log.contains(QStringLiteral("listening on 127.0.0.1:")));
+        ports.append(quint16(match.captured(1).toUInt()));
+    }
+    QVERIFY(ports.at(0) != 0 && ports.at(0) != ports.at(1));
+
+    QUdpSocket client;
+    QVERIFY(client.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const QByteArray request = QCborValue(QCborMap{{QStringLiteral("v"), 1}, {QStringLiteral("t"), QStringLiteral("search")}}).toCbor();
+    QList<int> kinds;
+    for (quint16 port : ports) {
+        client.writeDatagram(request, QHostAddress::LocalHost, port);
+        QTRY_VERIFY_WITH_TIMEOUT(client.hasPendingDatagrams(), 10000);
+        const QCborMap found = QCborValue::fromCbor(client.receiveDatagram().data()).toMap();
+        QCOMPARE(found.value(QStringLiteral("t")).toString(), QStringLiteral("found"));
+        NET_SDK::_NET_CFG cfg;
+        QVERIFY(NetSdkCodec::fromCbor(found.value(QStringLiteral("cfg")), cfg));
+        kinds.append(cfg.deviceType);
+    }
+    QCOMPARE(kinds, QList<int>({0, 1}));
+    for (QProcess* program : {&first, &second}) {
+        program->write("quit\n");
+        QVERIFY(program->waitForFinished(10000));
+        QCOMPARE(program->exitCode(), 0);
+    }
+}
+
 void EmulatorProgramTest::help()
 {
     QProcess program;
@@ -51,6 +102,7 @@ void EmulatorProgramTest::badOptions_data()
     QTest::newRow("unknown option") << QStringList{"--bogus"} << "bogus";
     QTest::newRow("address not loopback") << QStringList{"--address", "192.168.1.250"} << "loopback";
     QTest::newRow("port out of range") << QStringList{"--port", "70000"} << "--port";
+    QTest::newRow("search port not a number") << QStringList{"--search-port", "any"} << "--search-port";
     QTest::newRow("bad kind") << QStringList{"--kind", "router"} << "--kind";
     QTest::newRow("missing config") << QStringList{"--config", "/nonexistent/emulator.json"} << "cannot read";
     QTest::newRow("stray argument") << QStringList{"wall"} << "unexpected";

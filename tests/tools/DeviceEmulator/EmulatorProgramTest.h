@@ -9,6 +9,7 @@ class EmulatorProgramTest : public QObject
 
 private slots:
     void help();
+    void searchOnAFreePort();
     void badOptions_data();
     void badOptions();
     void runsAndTakesCommands();

@@ -309,25 +309,33 @@ void EmulatorServerTest::previewOverHttp()
 void EmulatorServerTest::httpOtherPathAndOversizedHead()
 {
     DeviceEmulator emulator;
+    DeviceEmulator::Limits limits;
+    limits.httpRequestMs = 500;
+    emulator.setLimits(limits);
     QVERIFY(emulator.start(QHostAddress::LocalHost));
     QVERIFY(httpGet(emulator.port(), "GET /index.html HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 404"));
     QVERIFY(httpGet(emulator.port(), "GET /PreviewPic.jpg?t=5 HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"));
     const QByteArray huge = "GET /PreviewPic.jpg HTTP/1.1\r\nX-Fill: " + QByteArray(9000, 'a') + "\r\n\r\n";
     QVERIFY(httpGet(emulator.port(), huge).isEmpty());
     // An unfinished head is dropped after the time limit.
-    QVERIFY(httpGet(emulator.port(), "GET /PreviewPic.jpg HTTP/1.1\r\n", 6000).isEmpty());
+    QVERIFY(httpGet(emulator.port(), "GET /PreviewPic.jpg HTTP/1.1\r\n", 20000).isEmpty());
+    QCOMPARE(emulator.clientCount(), 0);
 }
 
 void EmulatorServerTest::broadcastSearch()
 {
-    QUdpSocket probe;
-    QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    const quint16 searchPort = probe.localPort();
-    probe.close();
     DeviceEmulator emulator;
-    emulator.setSearchPort(searchPort);
     QVERIFY(emulator.start(QHostAddress::LocalHost));
-    QCOMPARE(emulator.searchPort(), searchPort);
+    QCOMPARE(emulator.searchPort(), quint16(0)); // no search unless asked
+    emulator.setFreeSearchPort();
+    QSignalSpy logs(&emulator, &DeviceEmulator::logMessage);
+    QVERIFY(emulator.start(QHostAddress::LocalHost));
+    const quint16 searchPort = emulator.searchPort();
+    QVERIFY(searchPort != 0);
+    bool told = false;
+    for (const QList<QVariant>& line : logs)
+        told = told || line.at(0).toString().contains(QStringLiteral("answering the search on 127.0.0.1:%1").arg(searchPort));
+    QVERIFY(told);
 
     QUdpSocket client;
     QVERIFY(client.bind(QHostAddress(QHostAddress::LocalHost), 0));

@@ -54,14 +54,15 @@ QCborMap FrameClient::waitReply(qint64 id, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < timeoutMs) {
+    for (;;) {
         for (int i = 0; i < m_replies.size(); ++i) {
             if (m_replies.at(i).value(QStringLiteral("id")).toInteger() == id)
                 return m_replies.takeAt(i);
         }
+        if (clock.elapsed() >= timeoutMs)
+            return QCborMap();
         QTest::qWait(5);
     }
-    return QCborMap();
 }
 
 QCborMap FrameClient::call(const QString& op, const QCborMap& args, int timeoutMs)
@@ -101,18 +102,32 @@ bool FrameClient::waitClosed(int timeoutMs)
     return m_socket.state() == QAbstractSocket::UnconnectedState;
 }
 
+void FrameClient::setReading(bool reading)
+{
+    m_reading = reading;
+    // Qt takes nothing more from the system once its buffer holds this much.
+    m_socket.setReadBufferSize(reading ? 0 : 1);
+    if (reading)
+        onReadyRead();
+}
+
 void FrameClient::onReadyRead()
 {
+    if (!m_reading)
+        return;
     m_buffer.append(m_socket.readAll());
-    while (m_buffer.size() >= 4) {
-        const quint32 length = qFromBigEndian<quint32>(m_buffer.constData());
-        if (quint32(m_buffer.size()) < 4 + length)
-            return;
-        const QCborMap message = QCborValue::fromCbor(m_buffer.mid(4, int(length))).toMap();
-        m_buffer.remove(0, int(4 + length));
+    // Frames are taken from the front with an offset: a long burst is not moved once per frame.
+    int at = 0;
+    while (m_buffer.size() - at >= 4) {
+        const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + at);
+        if (quint32(m_buffer.size() - at) < 4 + length)
+            break;
+        const QCborMap message = QCborValue::fromCbor(m_buffer.mid(at + 4, int(length))).toMap();
+        at += int(4 + length);
         if (message.value(QStringLiteral("t")).toString() == QLatin1String("ntf"))
             m_notifications.append(message);
         else
             m_replies.append(message);
     }
+    m_buffer.remove(0, at);
 }

@@ -27,6 +27,11 @@ public:
     QCborMap waitNotification(int timeoutMs = 3000);
     bool login(const QString& name, const QString& password);
     bool waitClosed(int timeoutMs = 3000);
+    // A client that stops reading leaves the device's answers in TCP; reading
+    // again takes them all.
+    void setReading(bool reading);
+    // Replies received and not yet taken by waitReply.
+    int replyCount() const { return m_replies.size(); }
     QList<QCborMap> notifications() const { return m_notifications; }
     QTcpSocket& socket() { return m_socket; }
 
@@ -40,4 +45,5 @@ private:
     QList<QCborMap> m_replies;
     QList<QCborMap> m_notifications;
     qint64 m_nextId = 1;
+    bool m_reading = true;
 };

@@ -3,6 +3,7 @@
 #include "PreviewPicture.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QSet>
 #include <QtTest>
 
@@ -27,26 +28,46 @@ QImage middleBand(const QImage& image, const QRect& tile)
 void PreviewPictureTest::tileRects_data()
 {
     QTest::addColumn<bool>("matrix");
-    QTest::addColumn<int>("tile");
-    QTest::addColumn<QRect>("rect");
-    QTest::newRow("wall 0") << false << 0 << QRect(0, 0, 192, 135);
-    QTest::newRow("wall 1") << false << 1 << QRect(192, 0, 256, 135);
-    QTest::newRow("wall 3") << false << 3 << QRect(704, 0, 256, 135);
-    QTest::newRow("wall 6") << false << 6 << QRect(1472, 0, 256, 135);
-    QTest::newRow("wall 7") << false << 7 << QRect(1728, 0, 192, 135);
-    QTest::newRow("matrix 0") << true << 0 << QRect(0, 0, 640, 360);
-    QTest::newRow("matrix 2") << true << 2 << QRect(1280, 0, 640, 360);
-    QTest::newRow("matrix 3") << true << 3 << QRect(0, 360, 640, 360);
-    QTest::newRow("matrix 7") << true << 7 << QRect(640, 720, 640, 360);
-    QTest::newRow("no tile 8") << true << 8 << QRect();
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("wall: one strip") << false << PreviewPicture::TileCount << 1;
+    QTest::newRow("matrix: three by three") << true << 3 << 3;
 }
 
+// The tiles are read in the picture the device sends: they lie in it, do not
+// overlap, follow each other in reading order and fill it, a wall's strip
+// whole, a matrix's grid but for its last cell.
 void PreviewPictureTest::tileRects()
 {
     QFETCH(bool, matrix);
-    QFETCH(int, tile);
-    QFETCH(QRect, rect);
-    QCOMPARE(PreviewPicture::tileRect(matrix, tile), rect);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    const QRect picture(QPoint(0, 0), PreviewPicture::render(matrix, allTiles(), 0).size());
+    QCOMPARE(picture.size(), PreviewPicture::pictureSize(matrix));
+
+    QRegion covered;
+    qint64 area = 0;
+    for (int i = 0; i < PreviewPicture::TileCount; ++i) {
+        const QRect r = PreviewPicture::tileRect(matrix, i);
+        const QString tile = QStringLiteral("tile %1").arg(i);
+        QVERIFY2(!r.isEmpty() && picture.contains(r), qPrintable(tile));
+        QVERIFY2(!covered.intersects(r), qPrintable(tile + QStringLiteral(" overlaps another")));
+        QCOMPARE(r.top(), picture.height() * (i / columns) / rows);
+        QCOMPARE(r.height(), picture.height() / rows);
+        if (i % columns == 0)
+            QCOMPARE(r.left(), 0);
+        else
+            QCOMPARE(r.left(), PreviewPicture::tileRect(matrix, i - 1).right() + 1);
+        covered += r;
+        area += qint64(r.width()) * r.height();
+    }
+    const int cells = columns * rows;
+    const int empty = cells - PreviewPicture::TileCount;
+    QCOMPARE(area * cells, qint64(picture.width()) * picture.height() * (cells - empty));
+    // A full row ends at the picture's right edge.
+    QCOMPARE(PreviewPicture::tileRect(matrix, columns - 1).right(), picture.right());
+    QVERIFY(PreviewPicture::tileRect(matrix, -1).isEmpty());
+    QVERIFY(PreviewPicture::tileRect(matrix, PreviewPicture::TileCount).isEmpty());
 }
 
 void PreviewPictureTest::jpegSize_data()

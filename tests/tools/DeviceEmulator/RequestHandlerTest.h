@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// Requests as the server hands them over: session order, rights, arguments.
+// Requests as the server hands them over: session order, the operation
+// table's rights, arguments, and the protocol document that describes them.
 class RequestHandlerTest : public QObject
 {
     Q_OBJECT
@@ -13,6 +14,9 @@ private slots:
     void loginNeedsHello();
     void rightsAreChecked_data();
     void rightsAreChecked();
+    void rightsFollowTheAccountNow();
+    void failedProofsAreCounted();
+    void protocolDocumentsEveryOperation();
     void badArguments_data();
     void badArguments();
     void windowReplyCarriesGroupList();

@@ -1,7 +1,8 @@
 #include "CustomStyleConfig.h"
 
+#include "SolluxLogging.h"
+
 #include <QApplication>
-#include <QDebug>
 #include <QFile>
 #include <QPalette>
 #include <QStyle>
@@ -29,7 +30,7 @@ CustomStyleConfig::~CustomStyleConfig() = default;
 
 void CustomStyleConfig::init()
 {
-    qDebug() << "CustomStyleConfig::init";
+    qCDebug(lcSollux) << "CustomStyleConfig::init";
     m_styleProperty = QStringLiteral("LightStyleProperty");
 
     // A missing sheet reads as empty text and so clears the application sheet.

@@ -1,12 +1,12 @@
 #include "SQLCore.h"
 
 #include "NDNodeBase.h"
+#include "TarvelLogging.h"
 #include "UICanvasItemBase.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasView.h"
 
 #include <QAtomicInt>
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -60,7 +60,7 @@ SQLCore::SQLCore(QObject *parent)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(QString::fromLatin1(databaseFile));
     if (!db.open())
-        qWarning() << "SQL Open Error!" << db.lastError().text();
+        qCWarning(lcTarvel) << "SQL Open Error!" << db.lastError().text();
 }
 
 SQLCore::~SQLCore()
@@ -97,7 +97,7 @@ bool SQLCore::exec(QSqlQuery &query, const char *operation)
 {
     if (query.exec())
         return true;
-    qWarning() << operation << query.lastError().text();
+    qCWarning(lcTarvel) << operation << query.lastError().text();
     return false;
 }
 
@@ -106,7 +106,7 @@ bool SQLCore::beginTransaction()
     QSqlDatabase db = database(m_connectionName);
     if (db.transaction())
         return true;
-    qWarning() << "SQLCore::beginTransaction" << db.lastError().text();
+    qCWarning(lcTarvel) << "SQLCore::beginTransaction" << db.lastError().text();
     return false;
 }
 
@@ -115,7 +115,7 @@ bool SQLCore::commitTransaction()
     QSqlDatabase db = database(m_connectionName);
     if (db.commit())
         return true;
-    qWarning() << "SQLCore::commitTransaction" << db.lastError().text();
+    qCWarning(lcTarvel) << "SQLCore::commitTransaction" << db.lastError().text();
     return false;
 }
 
@@ -123,7 +123,7 @@ void SQLCore::rollbackTransaction()
 {
     QSqlDatabase db = database(m_connectionName);
     if (!db.rollback())
-        qWarning() << "SQLCore::rollbackTransaction" << db.lastError().text();
+        qCWarning(lcTarvel) << "SQLCore::rollbackTransaction" << db.lastError().text();
 }
 
 bool SQLCore::createSchemeManagerTable()
@@ -135,7 +135,7 @@ bool SQLCore::createSchemeManagerTable()
         "indexCount VARCHAR(60) NOT NULL,imageWidth INT, imageHeight INT,image MEDIUMBLOL)")
                             .arg(m_tableName);
     if (!query.prepare(sql)) {
-        qWarning() << "SQLCore::createSchemeManagerTable" << query.lastError().text();
+        qCWarning(lcTarvel) << "SQLCore::createSchemeManagerTable" << query.lastError().text();
         return false;
     }
     return exec(query, "SQLCore::createSchemeManagerTable");
@@ -149,7 +149,7 @@ bool SQLCore::createSchemeTables(int id)
         "nodeName VARCHAR(255) NOT NULL,nodeType INT NOT NULL,nodeInfo TEXT NOT NULL)")
                             .arg(nodeTableName(id));
     if (!query.prepare(sql)) {
-        qWarning() << "SQLCore::createSchemeTables" << query.lastError().text();
+        qCWarning(lcTarvel) << "SQLCore::createSchemeTables" << query.lastError().text();
         return false;
     }
     return exec(query, "SQLCore::createSchemeTables");
@@ -188,7 +188,7 @@ bool SQLCore::insertSchemeInfo(const SchemeDataInfo::SchemeInfo &info)
         "VALUES(:id, :schemeName, :createTime, :editTime, :indexCount, :imageWidth, :imageHeight, :image)")
                             .arg(m_tableName);
     if (!query.prepare(sql)) {
-        qWarning() << "SQLCore::insertSchemeInfo" << query.lastError().text();
+        qCWarning(lcTarvel) << "SQLCore::insertSchemeInfo" << query.lastError().text();
         return false;
     }
     query.bindValue(QStringLiteral(":id"), info.id);
@@ -204,7 +204,7 @@ bool SQLCore::editSchemeInfo(int id, const SchemeDataInfo::SchemeInfo &info)
         "indexCount=:indexCount, imageWidth=:imageWidth, imageHeight=:imageHeight, image=:image WHERE id=:id;")
                             .arg(m_tableName);
     if (!query.prepare(sql)) {
-        qWarning() << "SQLCore::editSchemeInfo" << query.lastError().text();
+        qCWarning(lcTarvel) << "SQLCore::editSchemeInfo" << query.lastError().text();
         return false;
     }
     bindSchemeInfo(query, info);
@@ -212,7 +212,7 @@ bool SQLCore::editSchemeInfo(int id, const SchemeDataInfo::SchemeInfo &info)
     if (!exec(query, "SQLCore::editSchemeInfo"))
         return false;
     if (query.numRowsAffected() != 1) {
-        qWarning() << "SQLCore::editSchemeInfo" << "no scheme row with id" << id;
+        qCWarning(lcTarvel) << "SQLCore::editSchemeInfo" << "no scheme row with id" << id;
         return false;
     }
     return true;
@@ -223,7 +223,7 @@ bool SQLCore::changedSchemeName(int id, const QString &name)
     QSqlQuery query(database(m_connectionName));
     const QString sql = QStringLiteral("UPDATE '%1' SET schemeName=:schemeName WHERE id = :id").arg(m_tableName);
     if (!query.prepare(sql)) {
-        qWarning() << "SQLCore::changedSchemeName" << query.lastError().text();
+        qCWarning(lcTarvel) << "SQLCore::changedSchemeName" << query.lastError().text();
         return false;
     }
     query.bindValue(QStringLiteral(":schemeName"), name);
@@ -242,7 +242,7 @@ bool SQLCore::deleteSchemeInfo(int id)
             query.bindValue(QStringLiteral(":id"), id);
             removed = exec(query, "SQLCore::deleteSchemeInfo");
         } else {
-            qWarning() << "SQLCore::deleteSchemeInfo" << query.lastError().text();
+            qCWarning(lcTarvel) << "SQLCore::deleteSchemeInfo" << query.lastError().text();
         }
     }
     {
@@ -250,7 +250,7 @@ bool SQLCore::deleteSchemeInfo(int id)
         if (query.prepare(QStringLiteral("DROP TABLE '%1';").arg(nodeTableName(id))))
             exec(query, "SQLCore::deleteSchemeInfo");
         else
-            qWarning() << "SQLCore::deleteSchemeInfo" << query.lastError().text();
+            qCWarning(lcTarvel) << "SQLCore::deleteSchemeInfo" << query.lastError().text();
     }
     return removed;
 }
@@ -259,7 +259,7 @@ bool SQLCore::cleanData(int id)
 {
     QSqlQuery query(database(m_connectionName));
     if (!query.prepare(QStringLiteral("DELETE FROM '%1';").arg(nodeTableName(id)))) {
-        qWarning() << "SQLCore::cleanData" << query.lastError().text();
+        qCWarning(lcTarvel) << "SQLCore::cleanData" << query.lastError().text();
         return false;
     }
     return exec(query, "SQLCore::cleanData");
@@ -270,7 +270,7 @@ bool SQLCore::saveData(int id)
     UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
     UICanvasView *view = manager ? manager->getCurrentCanvasView() : nullptr;
     if (!view) {
-        qWarning() << "SQLCore::saveData" << "no canvas to save";
+        qCWarning(lcTarvel) << "SQLCore::saveData" << "no canvas to save";
         return false;
     }
     if (!cleanData(id))
@@ -308,7 +308,7 @@ bool SQLCore::saveData(int id)
         row.id = item ? item->getCurrentIndex() : 0;
         if (item && (row.id <= 0 || usedIds.contains(row.id))) {
             if (maxId == std::numeric_limits<int>::max()) {
-                qWarning() << "SQLCore::saveData" << "no free item id for" << name;
+                qCWarning(lcTarvel) << "SQLCore::saveData" << "no free item id for" << name;
                 return false;
             }
             row.id = ++maxId;
@@ -329,7 +329,7 @@ bool SQLCore::saveData(int id)
         "INSERT INTO '%1' (id, nodeName, nodeType, nodeInfo)VALUES(:id, :nodeName, :nodeType, :nodeInfo)")
                             .arg(nodeTableName(id));
     if (!query.prepare(sql)) {
-        qWarning() << "SQLCore::saveData" << query.lastError().text();
+        qCWarning(lcTarvel) << "SQLCore::saveData" << query.lastError().text();
         return false;
     }
     for (const NodeRow &row : qAsConst(rows)) {
@@ -338,7 +338,7 @@ bool SQLCore::saveData(int id)
         query.bindValue(QStringLiteral(":nodeType"), row.nodeType);
         query.bindValue(QStringLiteral(":nodeInfo"), row.nodeInfo);
         if (!query.exec()) {
-            qWarning() << "SQLCore::saveData" << row.nodeName << query.lastError().text();
+            qCWarning(lcTarvel) << "SQLCore::saveData" << row.nodeName << query.lastError().text();
             return false;
         }
     }
@@ -408,7 +408,7 @@ bool SQLCore::loadSchemeInfoList(std::set<SchemeDataInfo::SchemeInfo> &infos, QS
             problems << tr("Scheme %1 is stored twice; only the first row was kept.").arg(info.id);
     }
     for (const QString &problem : qAsConst(problems))
-        qWarning() << "SQLCore::loadSchemeInfoList" << problem;
+        qCWarning(lcTarvel) << "SQLCore::loadSchemeInfoList" << problem;
     return true;
 }
 
@@ -477,7 +477,11 @@ bool SQLCore::loadData(int id, QStringList &problems)
         if (row.nodeType == UICanvasItemManager::CanvasNode) {
             node = view->getCurrentSceneNode();
         } else {
-            auto item = manager->createCanvasItem(UICanvasItemManager::CanvasItemType(row.nodeType), row.nodeName, true);
+            // The stored number is checked before it becomes a CanvasItemType:
+            // most numbers name no value of that type at all.
+            const auto item = UICanvasItemManager::isItemType(row.nodeType)
+                ? manager->createCanvasItem(UICanvasItemManager::CanvasItemType(row.nodeType), row.nodeName, true)
+                : UICanvasItemManager::ItemPointer();
             if (!item) {
                 problems << tr("Node %1 (%2) has the unknown type %3 and was skipped.")
                                 .arg(row.id).arg(row.nodeName).arg(row.nodeType);
@@ -518,7 +522,7 @@ bool SQLCore::loadData(int id, QStringList &problems)
         manager->setCurrentMaxId(maxId + 1);
 
     for (const QString &problem : qAsConst(problems))
-        qWarning() << "SQLCore::loadData" << problem;
+        qCWarning(lcTarvel) << "SQLCore::loadData" << problem;
     return problems.isEmpty();
 }
 

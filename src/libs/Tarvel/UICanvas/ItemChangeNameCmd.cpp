@@ -5,8 +5,10 @@
 
 #include "NDNodeBase.h"
 
-ItemChangeNameCmd::ItemChangeNameCmd(const QSharedPointer<UICanvasItemBase> &item, const QString &newName)
-    : m_item(item)
+ItemChangeNameCmd::ItemChangeNameCmd(UICanvasItemManager *manager, const QSharedPointer<UICanvasItemBase> &item,
+                                     const QString &newName)
+    : m_manager(manager)
+    , m_item(item)
     , m_newName(newName)
     , m_oldName(item ? item->getCurrentNode()->getNodeName() : QString())
 {
@@ -17,12 +19,12 @@ ItemChangeNameCmd::~ItemChangeNameCmd() = default;
 
 void ItemChangeNameCmd::undo()
 {
-    if (UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager())
-        manager->changedNodeName(m_newName, m_oldName);
+    if (m_manager)
+        m_manager->changedNodeName(m_newName, m_oldName);
 }
 
 void ItemChangeNameCmd::redo()
 {
-    if (UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager())
-        manager->changedNodeName(m_oldName, m_newName);
+    if (m_manager)
+        m_manager->changedNodeName(m_oldName, m_newName);
 }

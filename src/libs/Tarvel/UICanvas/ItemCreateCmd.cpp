@@ -3,12 +3,13 @@
 #include "UICanvasItemBase.h"
 #include "UICanvasItemManager.h"
 
-ItemCreateCmd::ItemCreateCmd(int nodeType)
-    : m_nodeType(nodeType)
+ItemCreateCmd::ItemCreateCmd(UICanvasItemManager *manager, int nodeType)
+    : m_manager(manager)
+    , m_nodeType(nodeType)
 {
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
-    const QString typeName =
-        manager ? manager->getNodeTypeDisplayName(UICanvasItemManager::CanvasItemType(nodeType)) : QString();
+    const QString typeName = manager && UICanvasItemManager::isNodeType(nodeType)
+        ? manager->getNodeTypeDisplayName(UICanvasItemManager::CanvasItemType(nodeType))
+        : QString();
     setText(QStringLiteral("Create Node %1").arg(typeName));
 }
 
@@ -16,18 +17,16 @@ ItemCreateCmd::~ItemCreateCmd() = default;
 
 void ItemCreateCmd::undo()
 {
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
-    if (manager && m_item)
-        manager->deleteCanvasItem(m_item->getCurrentNode());
+    if (m_manager && m_item)
+        m_manager->deleteCanvasItem(m_item->getCurrentNode());
 }
 
 void ItemCreateCmd::redo()
 {
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
-    if (!manager)
+    if (!m_manager)
         return;
-    if (!m_item)
-        m_item = manager->createCanvasItem(UICanvasItemManager::CanvasItemType(m_nodeType), QString(), true);
-    else
-        manager->addCanvasItem(m_item);
+    if (m_item)
+        m_manager->addCanvasItem(m_item);
+    else if (UICanvasItemManager::isItemType(m_nodeType))
+        m_item = m_manager->createCanvasItem(UICanvasItemManager::CanvasItemType(m_nodeType), QString(), true);
 }

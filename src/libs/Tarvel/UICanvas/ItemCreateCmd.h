@@ -1,20 +1,23 @@
 #pragma once
 
+#include <QPointer>
 #include <QSharedPointer>
 #include <QUndoCommand>
 
 class UICanvasItemBase;
+class UICanvasItemManager;
 
 class ItemCreateCmd : public QUndoCommand
 {
 public:
-    explicit ItemCreateCmd(int nodeType);
+    ItemCreateCmd(UICanvasItemManager *manager, int nodeType);
     ~ItemCreateCmd() override;
 
     void undo() override;
     void redo() override;
 
 private:
+    QPointer<UICanvasItemManager> m_manager;
     int m_nodeType = 0;
     QSharedPointer<UICanvasItemBase> m_item;
 };

@@ -7,8 +7,9 @@
 
 #include <QStringList>
 
-ItemDeleteCmd::ItemDeleteCmd(const QList<QSharedPointer<UICanvasItemBase>> &items)
-    : m_items(items)
+ItemDeleteCmd::ItemDeleteCmd(UICanvasItemManager *manager, const QList<QSharedPointer<UICanvasItemBase>> &items)
+    : m_manager(manager)
+    , m_items(items)
 {
     QStringList names;
     for (const auto &item : m_items)
@@ -20,20 +21,18 @@ ItemDeleteCmd::~ItemDeleteCmd() = default;
 
 void ItemDeleteCmd::undo()
 {
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
-    if (!manager)
+    if (!m_manager)
         return;
     for (const auto &item : qAsConst(m_items))
-        manager->addCanvasItem(item);
+        m_manager->addCanvasItem(item);
 }
 
 void ItemDeleteCmd::redo()
 {
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
-    if (!manager)
+    if (!m_manager)
         return;
     QStringList names;
     for (const auto &item : qAsConst(m_items))
         names.append(item->getCurrentNode()->getNodeName());
-    manager->deleteCanvasItems(names);
+    m_manager->deleteCanvasItems(names);
 }

@@ -1,20 +1,23 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QUndoCommand>
 
 class UICanvasItemBase;
+class UICanvasItemManager;
 
 class ItemDeleteCmd : public QUndoCommand
 {
 public:
-    explicit ItemDeleteCmd(const QList<QSharedPointer<UICanvasItemBase>> &items);
+    ItemDeleteCmd(UICanvasItemManager *manager, const QList<QSharedPointer<UICanvasItemBase>> &items);
     ~ItemDeleteCmd() override;
 
     void undo() override;
     void redo() override;
 
 private:
+    QPointer<UICanvasItemManager> m_manager;
     QList<QSharedPointer<UICanvasItemBase>> m_items;
 };

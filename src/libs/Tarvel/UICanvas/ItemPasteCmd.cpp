@@ -3,7 +3,8 @@
 #include "UICanvasItemBase.h"
 #include "UICanvasItemManager.h"
 
-ItemPasteCmd::ItemPasteCmd()
+ItemPasteCmd::ItemPasteCmd(UICanvasItemManager *manager)
+    : m_manager(manager)
 {
     setText(QStringLiteral("Paste Cmd"));
 }
@@ -12,22 +13,20 @@ ItemPasteCmd::~ItemPasteCmd() = default;
 
 void ItemPasteCmd::undo()
 {
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
-    if (!manager)
+    if (!m_manager)
         return;
     for (const auto &item : qAsConst(m_items))
-        manager->deleteCanvasItem(item->getCurrentNode());
+        m_manager->deleteCanvasItem(item->getCurrentNode());
 }
 
 void ItemPasteCmd::redo()
 {
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
-    if (!manager)
+    if (!m_manager)
         return;
     if (m_items.isEmpty()) {
-        m_items = manager->paste();
+        m_items = m_manager->paste();
         return;
     }
     for (const auto &item : qAsConst(m_items))
-        manager->addCanvasItem(item);
+        m_manager->addCanvasItem(item);
 }

@@ -11,6 +11,7 @@
 #include "NDAttributeGroup.h"
 #include "NDIntAttribute.h"
 #include "NDNodeBase.h"
+#include "NetSdkRules.h"
 #include "RallBlockSignal.h"
 #include "Utils.h"
 
@@ -637,7 +638,7 @@ void UICanvasItemBase::markResourceLimitedScreens(QGraphicsScene *scene, int thr
         return;
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
     QList<UICanvasScreenItem *> screens;
-    QVector<QPair<QRectF, int>> windows; // scene rectangle, layer units
+    QVector<NET_SDK::ResourceWindow> windows;
     const QList<QGraphicsItem *> items = scene->items();
     for (QGraphicsItem *item : items) {
         if (item->type() == UICanvasScreenItem::Type) {
@@ -650,29 +651,30 @@ void UICanvasItemBase::markResourceLimitedScreens(QGraphicsScene *scene, int thr
             const NET_SDK::_CARD_PORT_INFO input = device->getInputCardPortInfo(info.source);
             if (input.portIndex < 0)
                 continue;
-            windows.append({window->sceneBoundingRect(), NET_SDK::layerUnits(input.cardType)});
+            NET_SDK::ResourceWindow resource;
+            resource.rect = window->sceneBoundingRect();
+            resource.units = NET_SDK::layerUnits(input.cardType);
+            windows.append(resource);
         }
     }
 
-    QHash<int, int> units;
-    QVector<QPair<UICanvasScreenItem *, int>> kept;
+    // Only screens on a known output port take part, and only they are marked.
+    QVector<NET_SDK::ResourceScreen> ports;
+    QVector<UICanvasScreenItem *> marked;
     for (UICanvasScreenItem *screen : qAsConst(screens)) {
         const int port = screen->getScreenMapInfo().outputPort;
-        const NET_SDK::_CARD_PORT_INFO output = device->getOutputCardPortInfo(port);
-        if (output.portIndex < 0)
+        if (device->getOutputCardPortInfo(port).portIndex < 0)
             continue;
-        kept.append({screen, port});
-        int &count = units[port];
-        if (countBackground && !screen->pixmap().isNull())
-            count += 1;
-        const QRectF screenRect = screen->sceneBoundingRect();
-        for (const auto &window : qAsConst(windows)) {
-            if (screenRect.intersects(window.first))
-                count += window.second;
-        }
+        NET_SDK::ResourceScreen resource;
+        resource.outputPort = port;
+        resource.rect = screen->sceneBoundingRect();
+        resource.background = countBackground && !screen->pixmap().isNull();
+        ports.append(resource);
+        marked.append(screen);
     }
-    for (const auto &entry : qAsConst(kept))
-        entry.first->setResourceLimited(units.value(entry.second) >= threshold);
+    const QHash<int, int> units = NET_SDK::resourceUnitsPerPort(ports, windows);
+    for (int i = 0; i < marked.size(); ++i)
+        marked.at(i)->setResourceLimited(units.value(ports.at(i).outputPort) >= threshold);
 }
 
 void UICanvasItemBase::clearResourceLimitedScreens(QGraphicsScene *scene)

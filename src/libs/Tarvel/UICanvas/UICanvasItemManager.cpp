@@ -13,12 +13,13 @@
 #include "UICanvasWindowItem.h"
 #include "UndoCmdCore.h"
 
+#include "TarvelLogging.h"
+
 #include "NDAttributeBase.h"
 #include "NDAttributeGroup.h"
 #include "NDNodeBase.h"
 #include "NDNodeManager.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -92,12 +93,23 @@ UICanvasItemManager::UICanvasItemManager(QObject *parent)
 
 UICanvasItemManager::~UICanvasItemManager()
 {
-    m_canvasList.removeAll(this);
+    // The managers after this one move up a place; the current one stays
+    // current, and when this one was current none is.
+    const int index = m_canvasList.indexOf(this);
+    if (index < 0)
+        return;
+    m_canvasList.remove(index);
+    if (index < m_nCurrentIndex)
+        --m_nCurrentIndex;
+    else if (index == m_nCurrentIndex)
+        m_nCurrentIndex = -1;
 }
 
-void UICanvasItemManager::createCanvasManager()
+UICanvasItemManager *UICanvasItemManager::createCanvasManager()
 {
-    m_canvasList.append(new UICanvasItemManager);
+    auto *manager = new UICanvasItemManager;
+    m_canvasList.append(manager);
+    return manager;
 }
 
 UICanvasItemManager *UICanvasItemManager::getCurrentCanvasManager()
@@ -117,11 +129,26 @@ void UICanvasItemManager::setCurrentIndex(int index)
     m_nCurrentIndex = index;
 }
 
+void UICanvasItemManager::setCurrentCanvasManager(UICanvasItemManager *manager)
+{
+    m_nCurrentIndex = manager ? m_canvasList.indexOf(manager) : -1;
+}
+
 QString UICanvasItemManager::getTypeName(CanvasItemType type)
 {
-    if (type < CanvasNode || type > PathNode)
+    if (!isNodeType(type))
         return QString("");
     return QString::fromLatin1(kTypeNames[type]);
+}
+
+bool UICanvasItemManager::isNodeType(int type)
+{
+    return type >= CanvasNode && type <= PathNode;
+}
+
+bool UICanvasItemManager::isItemType(int type)
+{
+    return type >= RectNode && type <= PathNode;
 }
 
 UICanvasItemManager::CanvasItemType UICanvasItemManager::getTypeByName(const QString &name)
@@ -159,7 +186,7 @@ QString UICanvasItemManager::uniqueName(int type, const QString &wanted)
         return wanted;
     if (!m_typeInfos.contains(type))
         m_typeInfos.insert(type, qMakePair(qint64(0), QIcon()));
-    const QString typeName = getTypeName(CanvasItemType(type));
+    const QString typeName = isNodeType(type) ? getTypeName(CanvasItemType(type)) : QString();
     for (;;) {
         const qint64 number = m_typeInfos[type].first++;
         const QString candidate = QStringLiteral("%1_%2").arg(typeName).arg(number);
@@ -222,6 +249,8 @@ UICanvasItemManager::ItemPointer UICanvasItemManager::createCanvasItem(CanvasIte
 
 UICanvasItemManager::ItemPointer UICanvasItemManager::createCanvasItemByCmd(CanvasItemType type)
 {
+    // The command creates nothing for a type that names no item.
+    m_lastCreatedItem.reset();
     m_pUndoCmdCore->runCreateCmd(type);
     return m_lastCreatedItem;
 }
@@ -355,7 +384,7 @@ void UICanvasItemManager::onAttributeValueChanged(NDAttributeBase *pAttribute, Q
 bool UICanvasItemManager::changedNodeName(const QString &srcName, const QString &destName)
 {
     if (m_canvasItems.contains(destName)) {
-        qDebug() << "Node Name is Existed";
+        qCDebug(lcTarvel) << "Node Name is Existed";
         return false;
     }
     const ItemPointer item = m_canvasItems.value(srcName);
@@ -431,6 +460,8 @@ QList<UICanvasItemManager::ItemPointer> UICanvasItemManager::paste()
         const QJsonObject json = value.toObject();
         const int type = json.value(QStringLiteral("type")).toInt();
         // An unknown type creates nothing and is skipped.
+        if (!isItemType(type))
+            continue;
         const ItemPointer item = createCanvasItem(CanvasItemType(type), QString(), true);
         if (!item)
             continue;

@@ -49,13 +49,21 @@ public:
     explicit UICanvasItemManager(QObject *parent = nullptr);
     ~UICanvasItemManager() override;
 
-    static void createCanvasManager();
+    // Appends a new manager without parent to the list and returns it; its
+    // creator frees it (a view hands it to the scene it made).
+    static UICanvasItemManager *createCanvasManager();
     // Null before the first view exists (or for an index outside the list).
     static UICanvasItemManager *getCurrentCanvasManager();
     static int getCurrentIndex();
     static void setCurrentIndex(int index);
+    // Makes manager current by its place in the list (-1, none, when it is not listed).
+    static void setCurrentCanvasManager(UICanvasItemManager *manager);
     static QString getTypeName(CanvasItemType type);
     static CanvasItemType getTypeByName(const QString &name);
+    // A number read from a file, a clipboard or a caller is checked with these
+    // before it is turned into a CanvasItemType: any type (1 to 9), an item type (2 to 9).
+    static bool isNodeType(int type);
+    static bool isItemType(int type);
 
     UICanvasView *getCurrentCanvasView() const;
     void setCurrentCanvasView(UICanvasView *view);
@@ -139,6 +147,7 @@ private:
     // under Qt's feet.
     void releaseLater(const ItemPointer &item);
 
+    // Every living manager in creation order; a manager leaves it when it is destroyed.
     static QVector<UICanvasItemManager *> m_canvasList;
     static int m_nCurrentIndex;
 

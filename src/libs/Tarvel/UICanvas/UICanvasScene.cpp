@@ -65,7 +65,16 @@ UICanvasScene::UICanvasScene(QObject *parent)
     setSceneRect(0, 0, 1920, 1080);
 }
 
-UICanvasScene::~UICanvasScene() = default;
+UICanvasScene::~UICanvasScene()
+{
+    // The managers given to this scene hold its items by shared pointer: they
+    // go first, before the base scene would delete those items itself. The
+    // selection empties on the way, which no one is to hear from a dying scene.
+    disconnect(this, &QGraphicsScene::selectionChanged, nullptr, nullptr);
+    const QList<UICanvasItemManager *> managers =
+        findChildren<UICanvasItemManager *>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(managers);
+}
 
 NDNodeBase *UICanvasScene::getSceneNode() const
 {

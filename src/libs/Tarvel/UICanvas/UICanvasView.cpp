@@ -18,10 +18,10 @@ UICanvasView::UICanvasView(QWidget *parent)
     : QGraphicsView(static_cast<QWidget *>(nullptr))
     , m_pParentWidget(parent)
 {
-    UICanvasItemManager::createCanvasManager();
-    UICanvasItemManager::setCurrentIndex(0);
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    UICanvasItemManager *manager = UICanvasItemManager::createCanvasManager();
+    UICanvasItemManager::setCurrentCanvasManager(manager);
     manager->setCurrentCanvasView(this);
+    m_pManager = manager;
 
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setRenderHint(QPainter::Antialiasing, true);
@@ -33,6 +33,8 @@ UICanvasView::UICanvasView(QWidget *parent)
     setFont(labelFont);
 
     m_pScene = new UICanvasScene;
+    // Freed with the scene, which its owner deletes after the view.
+    manager->setParent(m_pScene);
     m_pScene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_pScene->setBackgroundBrush(QBrush(QColor(7, 77, 139), Qt::SolidPattern));
     connect(m_pScene, &QGraphicsScene::selectionChanged, manager, &UICanvasItemManager::itemSelectedChanged);
@@ -44,11 +46,12 @@ UICanvasView::UICanvasView(QWidget *parent)
 
 UICanvasView::~UICanvasView()
 {
-    // The manager outlives the view: empty it and let it forget this view.
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
-    if (manager && manager->getCurrentCanvasView() == this) {
-        manager->cleanAll();
-        manager->setCurrentCanvasView(nullptr);
+    // The manager lives on with the scene until the owner deletes that:
+    // empty it and let it forget this view. When the scene went first, the
+    // manager went with it.
+    if (m_pManager && m_pManager->getCurrentCanvasView() == this) {
+        m_pManager->cleanAll();
+        m_pManager->setCurrentCanvasView(nullptr);
     }
     m_currentOperator.reset();
 }
@@ -146,6 +149,11 @@ UICanvasOperBase *UICanvasView::getCurrentOperator() const
 UICanvasScene *UICanvasView::getCurrentScene() const
 {
     return m_pScene;
+}
+
+UICanvasItemManager *UICanvasView::getCanvasManager() const
+{
+    return m_pManager;
 }
 
 NDNodeBase *UICanvasView::getCurrentSceneNode() const

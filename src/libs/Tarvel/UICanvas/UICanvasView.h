@@ -7,16 +7,25 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSharedPointer>
 
 class NDNodeBase;
 class UICanvasItemBase;
+class UICanvasItemManager;
 class UICanvasOperBase;
 class UICanvasScene;
 
-// The widget on which a wall is shown and edited. Its constructor creates
-// item manager 0 and makes it current.
+// The widget on which a wall is shown and edited. Its constructor creates a
+// scene and an item manager, makes that manager current and serves it (with
+// one view in the process it is manager 0).
+//
+// The view never deletes its scene, and the manager belongs to the scene.
+// Whoever owns the view frees all three by deleting the view, then its scene:
+//     UICanvasScene *scene = view->getCurrentScene();
+//     delete view;
+//     delete scene;
 class TARVEL_EXPORT UICanvasView : public QGraphicsView
 {
     Q_OBJECT
@@ -55,6 +64,8 @@ public:
     UICanvasOperBase *getCurrentOperator() const;
 
     UICanvasScene *getCurrentScene() const;
+    // The manager this view created; null once its scene has been deleted.
+    UICanvasItemManager *getCanvasManager() const;
     NDNodeBase *getCurrentSceneNode() const;
     QList<UICanvasItemBase *> getCurrentSelectedItems() const;
     NDNodeBase *getCurrentSelectedNode() const;
@@ -96,4 +107,5 @@ private:
     QPixmap m_penCursorPixmap;
     QWidget *m_pParentWidget = nullptr;
     int m_nMaxWindowCount = 9;
+    QPointer<UICanvasItemManager> m_pManager;
 };

@@ -77,6 +77,13 @@ QUndoStack *UndoCmdCore::undoStack() const
     return m_pUndoStack;
 }
 
+UICanvasItemManager *UndoCmdCore::canvasManager() const
+{
+    if (auto *owner = qobject_cast<UICanvasItemManager *>(parent()))
+        return owner;
+    return UICanvasItemManager::getCurrentCanvasManager();
+}
+
 bool UndoCmdCore::isRunningCommand()
 {
     return g_runningCommands > 0;
@@ -85,12 +92,12 @@ bool UndoCmdCore::isRunningCommand()
 void UndoCmdCore::runCreateCmd(int nodeType)
 {
     RunningScope scope;
-    m_pUndoStack->push(new ItemCreateCmd(nodeType));
+    m_pUndoStack->push(new ItemCreateCmd(canvasManager(), nodeType));
 }
 
 void UndoCmdCore::runDeleteCmd(const QStringList &names)
 {
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    UICanvasItemManager *manager = canvasManager();
     if (!manager)
         return;
     QList<QSharedPointer<UICanvasItemBase>> items;
@@ -99,25 +106,25 @@ void UndoCmdCore::runDeleteCmd(const QStringList &names)
             items.append(item);
     }
     RunningScope scope;
-    m_pUndoStack->push(new ItemDeleteCmd(items));
+    m_pUndoStack->push(new ItemDeleteCmd(manager, items));
 }
 
 void UndoCmdCore::runPasteCmd()
 {
     RunningScope scope;
-    m_pUndoStack->push(new ItemPasteCmd);
+    m_pUndoStack->push(new ItemPasteCmd(canvasManager()));
 }
 
 void UndoCmdCore::runChangeNameCmd(const QString &name, const QString &newName)
 {
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    UICanvasItemManager *manager = canvasManager();
     if (!manager)
         return;
     const auto item = manager->getCanvasItem(name);
     if (!item)
         return;
     RunningScope scope;
-    m_pUndoStack->push(new ItemChangeNameCmd(item, newName));
+    m_pUndoStack->push(new ItemChangeNameCmd(manager, item, newName));
 }
 
 void UndoCmdCore::runChangedAttrCmd(const QList<NDAttributeBase *> &attributes, const QVector<QVariant> &values,
@@ -138,7 +145,7 @@ void UndoCmdCore::runChangedAttrCmd(const QString &path, const QVariant &value, 
     const int dot = path.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return;
-    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    UICanvasItemManager *manager = canvasManager();
     if (!manager)
         return;
     NDNodeBase *node = manager->getNode(path.left(dot));

@@ -10,11 +10,13 @@
 
 class NDAttributeBase;
 class QAction;
+class UICanvasItemManager;
 class QUndoStack;
 class QUndoView;
 
-// The undo stack of one item manager and the factory of its commands. The
-// commands act on the manager that is current when they run.
+// The undo stack of one item manager and the factory of its commands. A
+// command acts on the manager it was made for, whichever manager is current
+// when it is undone or redone.
 class TARVEL_EXPORT UndoCmdCore : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,9 @@ public:
     void undo();
     void redo();
     QUndoStack *undoStack() const;
+    // The manager that owns this stack; a stack made without one serves the
+    // manager current when a command is made.
+    UICanvasItemManager *canvasManager() const;
 
     // True while a command's undo or redo runs (of any stack).
     static bool isRunningCommand();

@@ -1,10 +1,10 @@
 #include "UINodeTreeViewModel.h"
 
+#include "TarvelLogging.h"
 #include "UICanvasItemManager.h"
 #include "UINodeItem.h"
 #include "UINodeTreeView.h"
 
-#include <QDebug>
 #include <QIcon>
 
 UINodeTreeViewModel::UINodeTreeViewModel(UINodeTreeView *view)
@@ -93,7 +93,7 @@ bool UINodeTreeViewModel::setData(const QModelIndex &index, const QVariant &valu
     const QString newName = value.toString();
     // An empty name would make the item unreachable by name.
     if (newName.isEmpty() || !m_manager || !m_manager->isCanChangedName(oldName, newName)) {
-        qDebug().noquote() << QStringLiteral("Has Finded Node ") + oldName;
+        qCDebug(lcTarvel).noquote() << QStringLiteral("Has Finded Node ") + oldName;
         return false;
     }
     // The command's first run renames the item; its changeNodeName renames the row.

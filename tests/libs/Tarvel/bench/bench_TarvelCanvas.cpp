@@ -2,6 +2,7 @@
 // zoom 0.25, and one mouse-move step of a drag of 64 selected windows.
 #include "UICanvasItemBase.h"
 #include "UICanvasItemManager.h"
+#include "UICanvasScene.h"
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 void sendMove(QWidget *viewport, const QPoint &p)
@@ -34,7 +36,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // Declared first so that it goes after the view, taking the manager along.
+    std::unique_ptr<UICanvasScene> scene;
     UICanvasView view;
+    scene.reset(view.getCurrentScene());
     view.resize(1280, 720);
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))

@@ -1,0 +1,3 @@
+#include "Log/ClientLogging.h"
+
+Q_LOGGING_CATEGORY(lcClient, "kr.client")

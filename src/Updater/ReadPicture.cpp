@@ -1,0 +1,114 @@
+#include "ReadPicture.h"
+
+#include "UpdaterLog.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+// The image library decodes damaged data as far as it can and says so only
+// by a warning (a truncated JPEG comes out with its missing part grey); while
+// one decode runs, the first such warning is kept here instead of logged.
+class DecodeWarnings
+{
+public:
+    DecodeWarnings()
+    {
+        s_first.clear();
+        s_previous = qInstallMessageHandler(&DecodeWarnings::handle);
+    }
+    ~DecodeWarnings() { qInstallMessageHandler(s_previous); }
+    DecodeWarnings(const DecodeWarnings &) = delete;
+    DecodeWarnings &operator=(const DecodeWarnings &) = delete;
+
+    QString first() const { return s_first; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        // libpng's warnings concern ancillary chunks (a colour profile, a
+        // text); damage to the picture itself fails the read.
+        const bool damage = type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("libpng warning"));
+        if (!damage || type == QtFatalMsg) {
+            if (s_previous)
+                s_previous(type, context, message);
+            return;
+        }
+        if (s_first.isEmpty())
+            s_first = message;
+    }
+
+    inline static QString s_first;
+    inline static QtMessageHandler s_previous = nullptr;
+};
+
+bool withinLimits(const QSize &size)
+{
+    return size.width() <= MaxPictureSide && size.height() <= MaxPictureSide
+        && qint64(size.width()) * size.height() <= MaxPicturePixels;
+}
+
+QImage cuttable(QImage picture)
+{
+    if (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_Grayscale8)
+        return picture;
+    if (picture.hasAlphaChannel()) {
+        // Premultiplied colours are the colours laid over black.
+        QImage premultiplied = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        premultiplied.reinterpretAsFormat(QImage::Format_RGB32);
+        return premultiplied;
+    }
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+void logSize(const QImage &picture)
+{
+    qCDebug(lcUpdater).noquote() << QStringLiteral("读出图片大小:(%1, %2)").arg(picture.width()).arg(picture.height());
+}
+
+} // namespace
+
+QImage readPicture(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        logSize(QImage());
+        qCWarning(lcUpdater).noquote() << "the picture cannot be read:" << path << file.errorString();
+        return QImage();
+    }
+    QByteArray data = file.readAll();
+    file.close();
+
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage picture;
+    QString damage;
+    if (reader.size().isValid() && !withinLimits(reader.size())) {
+        damage = QStringLiteral("the picture is larger than %1 x %2 pixels (%3 x %4)")
+                     .arg(MaxPictureSide).arg(MaxPicturePixels / MaxPictureSide)
+                     .arg(reader.size().width()).arg(reader.size().height());
+    } else {
+        const DecodeWarnings warnings;
+        if (!reader.read(&picture))
+            damage = QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString());
+        else if (!warnings.first().isEmpty())
+            damage = QStringLiteral("the picture is damaged: %1").arg(warnings.first());
+        else if (!withinLimits(picture.size()))
+            damage = QStringLiteral("the picture is larger than the limit (%1 x %2)").arg(picture.width()).arg(picture.height());
+    }
+    if (!damage.isEmpty())
+        picture = QImage();
+    logSize(picture);
+    if (!damage.isEmpty()) {
+        qCWarning(lcUpdater).noquote() << damage << path;
+        return QImage();
+    }
+    const QImage result = cuttable(picture);
+    if (result.isNull())
+        qCWarning(lcUpdater).noquote() << "no memory to convert the picture" << path;
+    return result;
+}

@@ -1,0 +1,3 @@
+#include "MirandelLogging.h"
+
+Q_LOGGING_CATEGORY(lcMirandel, "kr.mirandel")

@@ -1,0 +1,3 @@
+#include "SolluxLogging.h"
+
+Q_LOGGING_CATEGORY(lcSollux, "kr.sollux")

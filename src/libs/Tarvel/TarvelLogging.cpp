@@ -1,0 +1,3 @@
+#include "TarvelLogging.h"
+
+Q_LOGGING_CATEGORY(lcTarvel, "kr.tarvel")

@@ -1,0 +1,3 @@
+#include "KestraneLogging.h"
+
+Q_LOGGING_CATEGORY(lcKestrane, "kr.kestrane")

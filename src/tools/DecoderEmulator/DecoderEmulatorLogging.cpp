@@ -1,0 +1,3 @@
+#include "DecoderEmulatorLogging.h"
+
+Q_LOGGING_CATEGORY(lcDecoderEmulator, "kr.decoder-emulator")

@@ -1,0 +1,3 @@
+#include "EmulatorLogging.h"
+
+Q_LOGGING_CATEGORY(lcEmulator, "kr.emulator")

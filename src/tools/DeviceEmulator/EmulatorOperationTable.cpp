@@ -1,0 +1,609 @@
+#include "EmulatorOperationTable.h"
+
+#include "NetSdkCodec.h"
+#include "NetSdkRules.h"
+
+#include <QCborArray>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <climits>
+
+using namespace NET_SDK;
+
+namespace {
+
+using Table = EmulatorOperationTable;
+using Reply = Table::Reply;
+using Session = Table::Session;
+using Args = const QCborMap&;
+using Result = DeviceModel::Result;
+
+Reply ok(const QCborValue& result = QCborMap())
+{
+    Reply r;
+    r.ok = true;
+    r.result = result;
+    return r;
+}
+
+Reply refuse(const QString& error)
+{
+    Reply r;
+    r.ok = false;
+    r.error = error;
+    return r;
+}
+
+Reply fromResult(const Result& result, const QCborValue& value = QCborMap())
+{
+    return result ? ok(value) : refuse(result.error);
+}
+
+Reply badArguments()
+{
+    return refuse(QStringLiteral("bad arguments"));
+}
+
+// Argument readers: false when the key is absent or has the wrong type or range.
+bool argInt(Args args, const char* key, int& out, qint64 min = INT_MIN, qint64 max = INT_MAX)
+{
+    return NetSdkCodec::readInt(args.value(QLatin1String(key)), out, min, max);
+}
+
+bool argBool(Args args, const char* key, bool& out)
+{
+    return NetSdkCodec::readBool(args.value(QLatin1String(key)), out);
+}
+
+bool argText(Args args, const char* key, QString& out)
+{
+    return NetSdkCodec::readText(args.value(QLatin1String(key)), out);
+}
+
+bool argIntList(Args args, const char* key, QList<int>& out)
+{
+    return NetSdkCodec::readIntList(args.value(QLatin1String(key)), out);
+}
+
+bool argBytes(Args args, const char* key, QByteArray& out, int maxSize)
+{
+    const QCborValue v = args.value(QLatin1String(key));
+    if (!v.isByteArray() || v.toByteArray().size() > maxSize)
+        return false;
+    out = v.toByteArray();
+    return true;
+}
+
+template<typename T>
+bool argRecord(Args args, const char* key, T& out)
+{
+    const QCborValue v = args.value(QLatin1String(key));
+    return v.isMap() && NetSdkCodec::fromCbor(v, out);
+}
+
+constexpr int MaxProofSize = 256;
+
+// The reply W: the window as stored and its group's whole window list.
+QCborMap windowReply(const DeviceModel& m, const WINDOW_INFO& window)
+{
+    QCborMap res;
+    res.insert(QStringLiteral("window"), NetSdkCodec::toCbor(window));
+    res.insert(QStringLiteral("windows"), NetSdkCodec::toCborArray(m.windows(window.groupIndex)));
+    return res;
+}
+
+// A group and, unless it is gone, its window list.
+QCborMap groupReply(const DeviceModel& m, int group, bool withWindows)
+{
+    QCborMap res;
+    res.insert(QStringLiteral("group"), group);
+    if (withWindows)
+        res.insert(QStringLiteral("windows"), NetSdkCodec::toCborArray(m.windows(group)));
+    return res;
+}
+
+QCborMap single(const char* key, const QCborValue& value)
+{
+    QCborMap res;
+    res.insert(QLatin1String(key), value);
+    return res;
+}
+
+// ---------------------------------------------------------------- session
+
+Reply hello(DeviceModel&, Session& session, Args)
+{
+    QByteArray nonce(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(nonce.data()), 4);
+    session.nonce = nonce;
+    return ok(single("nonce", nonce));
+}
+
+Reply login(DeviceModel& m, Session& session, Args args)
+{
+    const QByteArray nonce = session.nonce;
+    session.nonce.clear(); // one try per hello
+    QString name;
+    QByteArray proof;
+    USER_INFO user;
+    const Result result = argText(args, "name", name) && argBytes(args, "proof", proof, MaxProofSize)
+                              ? m.loginWithProof(name, nonce, proof, &user)
+                              : Result::failure(QStringLiteral("login refused"));
+    if (!result) {
+        ++session.failedProofs;
+        return refuse(result.error);
+    }
+    session.loggedIn = true;
+    session.user = user;
+    session.failedProofs = 0;
+    QCborMap res;
+    res.insert(QStringLiteral("user"), NetSdkCodec::toCbor(user));
+    res.insert(QStringLiteral("matrix"), m.isMatrix());
+    return ok(res);
+}
+
+Reply heartbeat(DeviceModel&, Session&, Args)
+{
+    return ok();
+}
+
+// The password proven against this session's nonce, as at login.
+Reply verify(DeviceModel& m, Session& session, Args args)
+{
+    QString name;
+    QByteArray proof;
+    if (!argText(args, "name", name) || !argBytes(args, "proof", proof, MaxProofSize))
+        return badArguments();
+    const QByteArray nonce = session.nonce;
+    session.nonce.clear();
+    const Result result = m.loginWithProof(name, nonce, proof, nullptr);
+    if (!result)
+        ++session.failedProofs;
+    return fromResult(result);
+}
+
+// ---------------------------------------------------------------- device data
+
+Reply getNetCfg(DeviceModel& m, Session&, Args)
+{
+    return ok(NetSdkCodec::toCbor(m.netCfg()));
+}
+
+Reply getDevInfo(DeviceModel& m, Session&, Args)
+{
+    return ok(NetSdkCodec::toCbor(m.devInfo()));
+}
+
+Reply getInitData(DeviceModel& m, Session&, Args)
+{
+    QCborMap res;
+    res.insert(QStringLiteral("inputs"), NetSdkCodec::toCborArray(m.inputPorts()));
+    res.insert(QStringLiteral("outputs"), NetSdkCodec::toCborArray(m.outputPorts()));
+    res.insert(QStringLiteral("groups"), NetSdkCodec::toCborArray(m.screenGroups()));
+    res.insert(QStringLiteral("currentGroup"), m.currentGroupIndex());
+    res.insert(QStringLiteral("windows"), NetSdkCodec::toCborArray(m.windows()));
+    res.insert(QStringLiteral("maxWindowCount"), m.maxWindowCount());
+    res.insert(QStringLiteral("preview"), m.previewFlag());
+    res.insert(QStringLiteral("scenes"), NetSdkCodec::toCborArray(m.scenes()));
+    res.insert(QStringLiteral("osd"), NetSdkCodec::toCbor(m.osdInfo()));
+    res.insert(QStringLiteral("resolutions"), NetSdkCodec::toCborArray(m.resolutions()));
+    res.insert(QStringLiteral("standby"), m.isStandby());
+    res.insert(QStringLiteral("audioOut"), m.audioOut());
+    return ok(res);
+}
+
+Reply getInputCardPortList(DeviceModel& m, Session&, Args)
+{
+    return ok(NetSdkCodec::toCborArray(m.inputPorts()));
+}
+
+Reply getOutputCardPortList(DeviceModel& m, Session&, Args)
+{
+    return ok(NetSdkCodec::toCborArray(m.outputPorts()));
+}
+
+Reply getScreenGroupInfoList(DeviceModel& m, Session&, Args)
+{
+    return ok(NetSdkCodec::toCborArray(m.screenGroups()));
+}
+
+Reply getSceneInfoList(DeviceModel& m, Session&, Args)
+{
+    return ok(NetSdkCodec::toCborArray(m.scenes()));
+}
+
+Reply getScreenOSDInfo(DeviceModel& m, Session&, Args)
+{
+    return ok(NetSdkCodec::toCbor(m.osdInfo()));
+}
+
+Reply getFreeSceneIndex(DeviceModel& m, Session&, Args)
+{
+    return ok(single("index", m.freeSceneIndex()));
+}
+
+Reply getAudioOut(DeviceModel& m, Session&, Args)
+{
+    return ok(single("source", m.audioOut()));
+}
+
+Reply getWindowInfoList(DeviceModel& m, Session&, Args args)
+{
+    int group = 0;
+    if (!argInt(args, "group", group))
+        return badArguments();
+    if (m.screenGroup(group).index < 0)
+        return refuse(QStringLiteral("no such group"));
+    return ok(NetSdkCodec::toCborArray(m.windows(group)));
+}
+
+// ---------------------------------------------------------------- ports
+
+// Renames an input (or output) port; the reply carries the port as stored.
+template<bool Input>
+Reply renamePort(DeviceModel& m, Session&, Args args)
+{
+    int port = -1;
+    QString name;
+    if (!argInt(args, "port", port) || !argText(args, "name", name))
+        return badArguments();
+    const Result result = Input ? m.renameInputPort(port, name) : m.renameOutputPort(port, name);
+    return fromResult(result, single("port", NetSdkCodec::toCbor(Input ? m.inputPort(port) : m.outputPort(port))));
+}
+
+// ---------------------------------------------------------------- screen groups
+
+Reply setScreenGroupInfo(DeviceModel& m, Session&, Args args)
+{
+    SCREEN_GROUP_INFO group;
+    if (!argRecord(args, "group", group))
+        return badArguments();
+    const Result result = m.setScreenGroupInfo(group);
+    return fromResult(result, single("group", NetSdkCodec::toCbor(m.screenGroup(group.index))));
+}
+
+// An operation on one group by number; the reply names the group and, unless
+// the group is gone, carries its windows.
+template<Result (DeviceModel::*Change)(int), bool WithWindows>
+Reply groupChange(DeviceModel& m, Session&, Args args)
+{
+    int group = -1;
+    if (!argInt(args, "group", group))
+        return badArguments();
+    const Result result = (m.*Change)(group);
+    return fromResult(result, groupReply(m, group, WithWindows));
+}
+
+Reply reNameScreenGroup(DeviceModel& m, Session&, Args args)
+{
+    int group = -1;
+    QString name;
+    if (!argInt(args, "group", group) || !argText(args, "name", name))
+        return badArguments();
+    return fromResult(m.renameScreenGroup(group, name));
+}
+
+Reply setCurrentGroupSplitLayout(DeviceModel& m, Session&, Args args)
+{
+    int layout = 0;
+    if (!argInt(args, "layout", layout))
+        return badArguments();
+    return fromResult(m.setCurrentGroupSplitLayout(layout));
+}
+
+Reply setErrorPortList(DeviceModel& m, Session&, Args args)
+{
+    QList<int> ports;
+    if (!argIntList(args, "ports", ports))
+        return badArguments();
+    // The caller gets no notification of its own change: the reply tells it.
+    const Result result = m.setErrorPortList(ports);
+    QCborMap res;
+    res.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m.outputPorts()));
+    return fromResult(result, res);
+}
+
+Reply setScreenOSDInfo(DeviceModel& m, Session&, Args args)
+{
+    SCREEN_OSD_INFO osd;
+    if (!argRecord(args, "osd", osd))
+        return badArguments();
+    return fromResult(m.setScreenOSDInfo(osd));
+}
+
+Reply setScreenOSDVisible(DeviceModel& m, Session&, Args args)
+{
+    bool visible = false;
+    bool flag = false;
+    if (!argBool(args, "visible", visible) || !argBool(args, "flag", flag))
+        return badArguments();
+    return fromResult(m.setScreenOSDVisible(visible, flag));
+}
+
+// ---------------------------------------------------------------- windows
+
+// An operation on one window; the reply W shows the window after the change.
+template<Result (DeviceModel::*Change)(const WINDOW_INFO&)>
+Reply windowChange(DeviceModel& m, Session&, Args args)
+{
+    WINDOW_INFO window;
+    if (!argRecord(args, "window", window))
+        return badArguments();
+    const Result result = (m.*Change)(window);
+    return fromResult(result, windowReply(m, m.window(window.groupIndex, window.id)));
+}
+
+// The reply W of a close shows the window as it was before it closed.
+Reply closeWindow(DeviceModel& m, Session&, Args args)
+{
+    WINDOW_INFO window;
+    if (!argRecord(args, "window", window))
+        return badArguments();
+    const WINDOW_INFO closed = m.window(window.groupIndex, window.id);
+    const Result result = m.closeWindow(window);
+    return fromResult(result, windowReply(m, closed));
+}
+
+Reply setWindowAttribut(DeviceModel& m, Session&, Args args)
+{
+    WINDOW_INFO window;
+    QString name;
+    bool value = false;
+    if (!argRecord(args, "window", window) || !argText(args, "name", name) || !argBool(args, "value", value))
+        return badArguments();
+    const Result result = m.setWindowAttribut(window, name, value);
+    return fromResult(result, windowReply(m, m.window(window.groupIndex, window.id)));
+}
+
+// ---------------------------------------------------------------- scenes
+
+template<Result (DeviceModel::*Change)(int, const QString&)>
+Reply namedScene(DeviceModel& m, Session&, Args args)
+{
+    int index = -1;
+    QString name;
+    if (!argInt(args, "index", index) || !argText(args, "name", name))
+        return badArguments();
+    return fromResult((m.*Change)(index, name));
+}
+
+Reply deleteScene(DeviceModel& m, Session&, Args args)
+{
+    int index = -1;
+    if (!argInt(args, "index", index))
+        return badArguments();
+    return fromResult(m.deleteScene(index));
+}
+
+// The reply carries the current group's windows as the scene left them.
+Reply callScene(DeviceModel& m, Session&, Args args)
+{
+    int index = -1;
+    if (!argInt(args, "index", index))
+        return badArguments();
+    const Result result = m.callScene(index);
+    return fromResult(result, groupReply(m, m.currentGroupIndex(), true));
+}
+
+Reply pollingScene(DeviceModel& m, Session&, Args args)
+{
+    QList<int> scenes;
+    int seconds = 0;
+    if (!argIntList(args, "scenes", scenes) || !argInt(args, "seconds", seconds))
+        return badArguments();
+    return fromResult(m.pollingScene(scenes, seconds));
+}
+
+// An operation without arguments.
+template<Result (DeviceModel::*Change)()>
+Reply plain(DeviceModel& m, Session&, Args)
+{
+    return fromResult((m.*Change)());
+}
+
+// ---------------------------------------------------------------- matrix and audio
+
+Reply switchVideo(DeviceModel& m, Session&, Args args)
+{
+    int input = -1;
+    int type = 0;
+    QList<int> outputs;
+    if (!argInt(args, "input", input) || !argInt(args, "type", type) || !argIntList(args, "outputs", outputs))
+        return badArguments();
+    return fromResult(m.switchVideo(input, outputs, type));
+}
+
+Reply setAudioOut(DeviceModel& m, Session&, Args args)
+{
+    int source = -1;
+    bool on = false;
+    if (!argInt(args, "source", source) || !argBool(args, "on", on))
+        return badArguments();
+    return fromResult(m.setAudioOut(source, on));
+}
+
+// ---------------------------------------------------------------- device
+
+Reply setPreviewFlag(DeviceModel& m, Session&, Args args)
+{
+    bool flag = false;
+    if (!argBool(args, "flag", flag))
+        return badArguments();
+    return fromResult(m.setPreviewFlag(flag));
+}
+
+Reply setDeviceStatus(DeviceModel& m, Session&, Args args)
+{
+    int status = -1;
+    if (!argInt(args, "status", status))
+        return badArguments();
+    return fromResult(m.setDeviceStatus(status));
+}
+
+Reply setNetCfg(DeviceModel& m, Session&, Args args)
+{
+    NET_CFG cfg;
+    if (!argRecord(args, "cfg", cfg))
+        return badArguments();
+    return fromResult(m.setNetCfg(cfg));
+}
+
+// The device restarts on its own time; the emulator only acknowledges.
+Reply reboot(DeviceModel&, Session&, Args)
+{
+    return ok();
+}
+
+// ---------------------------------------------------------------- accounts
+
+// Passwords never leave the device; an account that is not an administrator
+// sees only itself.
+Reply getAllUser(DeviceModel& m, Session& session, Args)
+{
+    const USER_INFO me = m.user(session.user.name);
+    QCborArray users;
+    for (USER_INFO u : m.users()) {
+        if (me.role != 0 && u.name != me.name)
+            continue;
+        u.password.clear();
+        users.append(NetSdkCodec::toCbor(u));
+    }
+    return ok(users);
+}
+
+Reply addUser(DeviceModel& m, Session&, Args args)
+{
+    USER_INFO user;
+    if (!argRecord(args, "user", user))
+        return badArguments();
+    return fromResult(m.addUser(user));
+}
+
+Reply removeUser(DeviceModel& m, Session& session, Args args)
+{
+    int id = -1;
+    if (!argInt(args, "id", id))
+        return badArguments();
+    return fromResult(m.removeUser(session.user, id));
+}
+
+Reply modifyPwd(DeviceModel& m, Session& session, Args args)
+{
+    int id = -1;
+    QString oldPassword;
+    QString newPassword;
+    if (!argInt(args, "id", id) || !argText(args, "old", oldPassword) || !argText(args, "new", newPassword))
+        return badArguments();
+    return fromResult(m.modifyPassword(session.user, id, oldPassword, newPassword));
+}
+
+Reply modifyUserRole(DeviceModel& m, Session& session, Args args)
+{
+    int id = -1;
+    int role = -1;
+    if (!argInt(args, "id", id) || !argInt(args, "role", role))
+        return badArguments();
+    return fromResult(m.modifyUserRole(session.user, id, role));
+}
+
+// ---------------------------------------------------------------- the table
+
+const QVector<Table::Operation>& rows()
+{
+    constexpr int None = Table::NoRight;
+    static const QVector<Table::Operation> table = {
+        // session
+        {QStringLiteral("hello"), hello, None, Table::BeforeLogin},
+        {QStringLiteral("login"), login, None, Table::BeforeLogin | Table::ChecksProof},
+        {QStringLiteral("heartbeat"), heartbeat, None, Table::BeforeLogin},
+        {QStringLiteral("verify"), verify, None, Table::ChecksProof},
+        // device data: a login is enough
+        {QStringLiteral("getNetCfg"), getNetCfg, None},
+        {QStringLiteral("getDevInfo"), getDevInfo, None},
+        {QStringLiteral("getInitData"), getInitData, None},
+        {QStringLiteral("getInputCardPortList"), getInputCardPortList, None},
+        {QStringLiteral("getOutputCardPortList"), getOutputCardPortList, None},
+        {QStringLiteral("getScreenGroupInfoList"), getScreenGroupInfoList, None},
+        {QStringLiteral("getWindowInfoList"), getWindowInfoList, None},
+        {QStringLiteral("getSceneInfoList"), getSceneInfoList, None},
+        {QStringLiteral("getFreeSceneIndex"), getFreeSceneIndex, None},
+        {QStringLiteral("getScreenOSDInfo"), getScreenOSDInfo, None},
+        {QStringLiteral("getAudioOut"), getAudioOut, None},
+        // ports
+        {QStringLiteral("reNameInputCardPort"), renamePort<true>, RIGHT_DEVICE},
+        {QStringLiteral("reNameOutputCardPort"), renamePort<false>, RIGHT_DEVICE},
+        // screen groups: the wall's layout is the administrator's
+        {QStringLiteral("setScreenGroupInfo"), setScreenGroupInfo, RIGHT_WALL_CONFIG, Table::AdministratorOnly},
+        {QStringLiteral("deleteScreenGroup"), groupChange<&DeviceModel::deleteScreenGroup, false>, RIGHT_WALL_CONFIG,
+         Table::AdministratorOnly},
+        {QStringLiteral("reNameScreenGroup"), reNameScreenGroup, RIGHT_WALL_CONFIG, Table::AdministratorOnly},
+        {QStringLiteral("setErrorPortList"), setErrorPortList, RIGHT_WALL_CONFIG, Table::AdministratorOnly},
+        {QStringLiteral("setCurrentGroupIndex"), groupChange<&DeviceModel::setCurrentGroupIndex, true>, None},
+        {QStringLiteral("setCurrentGroupSplitLayout"), setCurrentGroupSplitLayout, RIGHT_SWITCHING},
+        {QStringLiteral("setScreenOSDInfo"), setScreenOSDInfo, RIGHT_SWITCHING},
+        {QStringLiteral("setScreenOSDVisible"), setScreenOSDVisible, RIGHT_SWITCHING},
+        // windows
+        {QStringLiteral("openWindow"), windowChange<&DeviceModel::openWindow>, RIGHT_SWITCHING},
+        {QStringLiteral("moveWindow"), windowChange<&DeviceModel::moveWindow>, RIGHT_SWITCHING},
+        {QStringLiteral("closeWindow"), closeWindow, RIGHT_SWITCHING},
+        {QStringLiteral("changeWindowSource"), windowChange<&DeviceModel::changeWindowSource>, RIGHT_SWITCHING},
+        {QStringLiteral("topWindow"), windowChange<&DeviceModel::topWindow>, RIGHT_SWITCHING},
+        {QStringLiteral("bottomWindow"), windowChange<&DeviceModel::bottomWindow>, RIGHT_SWITCHING},
+        {QStringLiteral("setWindowAttribut"), setWindowAttribut, RIGHT_SWITCHING},
+        {QStringLiteral("clearWindow"), groupChange<&DeviceModel::clearWindow, true>, RIGHT_SWITCHING},
+        // scenes, on the current group
+        {QStringLiteral("saveScene"), namedScene<&DeviceModel::saveScene>, RIGHT_SWITCHING},
+        {QStringLiteral("reNameScene"), namedScene<&DeviceModel::renameScene>, RIGHT_SWITCHING},
+        {QStringLiteral("callScene"), callScene, RIGHT_SWITCHING},
+        {QStringLiteral("deleteScene"), deleteScene, RIGHT_SWITCHING},
+        {QStringLiteral("clearScene"), plain<&DeviceModel::clearScene>, RIGHT_SWITCHING},
+        {QStringLiteral("pollingScene"), pollingScene, RIGHT_SWITCHING},
+        {QStringLiteral("startPollingScene"), plain<&DeviceModel::startPollingScene>, RIGHT_SWITCHING},
+        {QStringLiteral("stopPollingScene"), plain<&DeviceModel::stopPollingScene>, RIGHT_SWITCHING},
+        // matrix routing and audio
+        {QStringLiteral("switchVideo"), switchVideo, RIGHT_SWITCHING},
+        {QStringLiteral("switchVideoOneByOne"), plain<&DeviceModel::switchVideoOneByOne>, RIGHT_SWITCHING},
+        {QStringLiteral("setAudioOut"), setAudioOut, RIGHT_AUDIO},
+        // device
+        {QStringLiteral("setPreviewFlag"), setPreviewFlag, None},
+        {QStringLiteral("setDeviceStatus"), setDeviceStatus, None},
+        {QStringLiteral("setNetCfg"), setNetCfg, RIGHT_NETWORK},
+        {QStringLiteral("reboot"), reboot, RIGHT_RESET},
+        {QStringLiteral("restoreFactory"), plain<&DeviceModel::restoreFactory>, RIGHT_RESET, Table::AdministratorOnly},
+        // accounts
+        {QStringLiteral("getAllUser"), getAllUser, RIGHT_USERS},
+        {QStringLiteral("addUser"), addUser, RIGHT_USERS, Table::AdministratorOnly},
+        {QStringLiteral("removeUser"), removeUser, RIGHT_USERS, Table::AdministratorOnly},
+        {QStringLiteral("ModifyPwd"), modifyPwd, RIGHT_USERS},
+        {QStringLiteral("ModifyUserRole"), modifyUserRole, RIGHT_USERS, Table::AdministratorOnly},
+    };
+    return table;
+}
+
+const QHash<QString, int>& index()
+{
+    static const QHash<QString, int> byName = [] {
+        QHash<QString, int> names;
+        for (int i = 0; i < rows().size(); ++i)
+            names.insert(rows().at(i).name, i);
+        return names;
+    }();
+    return byName;
+}
+
+} // namespace
+
+const EmulatorOperationTable::Operation* EmulatorOperationTable::find(const QString& op)
+{
+    const auto it = index().constFind(op);
+    return it == index().constEnd() ? nullptr : &rows().at(it.value());
+}
+
+QStringList EmulatorOperationTable::names()
+{
+    QStringList list;
+    for (const Operation& row : rows())
+        list.append(row.name);
+    return list;
+}

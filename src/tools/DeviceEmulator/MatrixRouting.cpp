@@ -1,0 +1,98 @@
+#include "MatrixRouting.h"
+
+#include "NetSdkCodec.h"
+
+#include <iterator>
+
+using namespace NET_SDK;
+
+namespace {
+
+DeviceResult notOnAWall()
+{
+    return DeviceResult::failure(QStringLiteral("not on a video-wall processor"));
+}
+
+} // namespace
+
+MatrixRouting::MatrixRouting(DeviceState& state, ChangeNotifier notify)
+    : m_state(state)
+    , m_notify(std::move(notify))
+{
+}
+
+DeviceResult MatrixRouting::switchVideo(int input, const QList<int>& outputs, int type)
+{
+    if (!m_state.isMatrix())
+        return notOnAWall();
+    if (type != MATRIX_SWITCH_VIDEO && type != MATRIX_SWITCH_AUDIO && type != MATRIX_SWITCH_VIDEO_AUDIO)
+        return DeviceResult::failure(QStringLiteral("bad switch kind"));
+    if (input != -1 && m_state.inputPort(input).portIndex < 0)
+        return DeviceResult::failure(QStringLiteral("no such input"));
+    if (outputs.isEmpty())
+        return DeviceResult::failure(QStringLiteral("no output"));
+    for (int o : outputs) {
+        if (m_state.outputPort(o).portIndex < 0)
+            return DeviceResult::failure(QStringLiteral("no such output"));
+    }
+    for (int o : outputs) {
+        CARD_PORT_INFO port = m_state.outputPort(o);
+        if (type != MATRIX_SWITCH_AUDIO) {
+            port.routedInput = input;
+            storeRoute(o, input);
+        }
+        if (type != MATRIX_SWITCH_VIDEO)
+            port.audioSource = input;
+        DeviceState::replacePort(m_state.outputs, port);
+    }
+    notifyRoutes();
+    return DeviceResult::success();
+}
+
+DeviceResult MatrixRouting::switchOneByOne()
+{
+    if (!m_state.isMatrix())
+        return notOnAWall();
+    if (m_state.inputs.empty())
+        return DeviceResult::failure(QStringLiteral("no input"));
+    const int inputs = int(m_state.inputs.size());
+    const std::set<CARD_PORT_INFO> outputs = m_state.outputs;
+    for (CARD_PORT_INFO port : outputs) {
+        const int input = std::next(m_state.inputs.begin(), port.portIndex % inputs)->portIndex;
+        port.routedInput = input;
+        DeviceState::replacePort(m_state.outputs, port);
+        storeRoute(port.portIndex, input);
+    }
+    notifyRoutes();
+    return DeviceResult::success();
+}
+
+void MatrixRouting::storeRoute(int output, int input)
+{
+    WINDOW_INFO route = m_state.window(0, output);
+    if (route.id < 0) {
+        route.id = output;
+        route.groupIndex = 0;
+        route.layer = 0;
+    }
+    route.source = input;
+    m_state.replaceWindow(route);
+}
+
+void MatrixRouting::notifyRoutes() const
+{
+    if (!m_notify)
+        return;
+    QCborMap args;
+    args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m_state.outputs));
+    args.insert(QStringLiteral("windows"), NetSdkCodec::toCborArray(m_state.groupWindows(0)));
+    m_notify(QStringLiteral("syncSwitchVideo"), args);
+}
+
+DeviceResult MatrixRouting::setAudioOut(int source, bool on)
+{
+    if (source < -1 || source > 8)
+        return DeviceResult::failure(QStringLiteral("bad audio source"));
+    m_state.audioOut = on ? source : -1;
+    return DeviceResult::success();
+}
