@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [NAME...]
 #
-# SECONDS per harness (default 10); NAME a harness (RecordCodec or
+# SECONDS per harness (default 600); NAME a harness (RecordCodec or
 # fuzz_RecordCodec), every harness when none is named. Harnesses run side by
 # side, at most FUZZ_JOBS at a time (default: half the processors). Each works
 # on a temporary copy of its corpus, so the committed one is never written.
@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 harnesses="$root/tests/fuzz"
 
-seconds=10
+seconds=600
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift

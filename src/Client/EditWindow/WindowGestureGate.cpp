@@ -56,7 +56,7 @@ void WindowGestureGate::open()
 
 bool WindowGestureGate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (true)
+    if (!m_closed)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     // A release is held back, not dropped: it ends a press the scene has seen

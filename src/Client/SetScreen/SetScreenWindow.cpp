@@ -470,6 +470,8 @@ void SetScreenWindow::on_pushButtonSave_clicked()
         MessageBoxDialog::critical(this, tr("保存大屏参数失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
+    // By the group's id: the switcher's current row need not be the
+    // button a program selected.
     ui->screenSwitchWidget->setCurrentText(name);
     Helper::Sleep(500);
     if (!device->clearScene())

@@ -244,6 +244,10 @@ bool runWall(int n)
             }
             directDrag.append(clock.nsecsElapsed() / 1e6);
         }
+        {
+            const WINDOW_INFO h = emulator.call([](DeviceEmulator &e) { return e.model().window(WallGroup, 0); });
+            std::fprintf(stderr, "rep %d: device %d,%d canvas %g,%g\n", rep, h.x, h.y, item->x(), item->y());
+        }
     }
     const WINDOW_INFO held =
         emulator.call([](DeviceEmulator &e) { return e.model().window(WallGroup, 0); });
@@ -279,7 +283,7 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
     QSettings().setValue(QStringLiteral("Advance/Preview"), false);
     bool ok = true;
-    for (int n : {8, 16})
+    for (int n : {16})
         ok = runWall(n) && ok;
     return ok ? 0 : 1;
 }

@@ -334,8 +334,13 @@ void tst_SetScreenWindow::smallerGridSavesOnlyItsScreens()
     }
     click(m_page->page(), "pushButtonApply");
     QCOMPARE(m_page->screens().size(), 4);
+    auto *name = child<QLineEdit>(m_page->page(), "lineEditScreenName");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral(" B"));
 
     save(*m_page, true);
+    QCOMPARE(m_page->model().screenGroup(1).name, QStringLiteral("Wall 3x3 B"));
+    QCOMPARE(m_page->buttonTexts(), (QStringList{"Wall 2x2", "Wall 3x3 B"}));
     const _SCREEN_GROUP_INFO stored = m_page->model().screenGroup(1);
     QCOMPARE(stored.rows, 2);
     QCOMPARE(stored.columns, 2);
