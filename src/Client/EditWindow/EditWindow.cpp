@@ -341,9 +341,14 @@ void EditWindow::switchScreen(int index)
         return;
     const bool reported = m_reportedSwitch == index;
     const int generation = ++m_switchGeneration;
-    auto superseded = [this, generation] { return generation != m_switchGeneration || !hasView(); };
+    // Every wait below runs the event loop: the page may be gone after it,
+    // or a newer switch may have drawn its group.
+    QPointer<EditWindow> self(this);
+    auto superseded = [&] { return !self || generation != m_switchGeneration || !hasView(); };
 
     if (!reported && !device()->setCurrentGroupIndex(index)) {
+        if (!self)
+            return;
         if (!superseded()) {
             // The switcher keeps showing the group that is drawn.
             QSignalBlocker blocker(ui->screenSwitchWidget);
@@ -449,9 +454,15 @@ void EditWindow::clearWindow()
 
 void EditWindow::clearWindow(bool send)
 {
-    if (send && !device()->clearWindow()) {
-        toastError(tr("清空窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
-        return;
+    if (send) {
+        QPointer<EditWindow> self(this);
+        const bool cleared = device()->clearWindow();
+        if (!self)
+            return;
+        if (!cleared) {
+            toastError(tr("清空窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+            return;
+        }
     }
     UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
     if (!manager)
@@ -771,8 +782,12 @@ bool EditWindow::openWindow(int x, int y, int width, int height, int source, int
             record.mode = 2;
     }
 
+    QPointer<EditWindow> self(this);
     WindowOperation operation(*m_gate, item);
-    if (!d->openWindow(record)) {
+    const bool opened = d->openWindow(record);
+    if (!self)
+        return opened;
+    if (!opened) {
         if (UICanvasWindowItem *live = operation.item()) {
             // Undo only takes back this item while nothing was done meanwhile.
             if (manager->getCurrentUndoCmdCore()->undoStack()->index() == step)
@@ -830,7 +845,11 @@ void EditWindow::droppedWindow(UICanvasWindowItem *item, int index, int clip)
     record.source = index;
     record.clip = clip;
     record.name = port.displayName();
-    if (!device()->changeWindowSource(record)) {
+    QPointer<EditWindow> self(this);
+    const bool changed = device()->changeWindowSource(record);
+    if (!self)
+        return;
+    if (!changed) {
         toastError(tr("窗口切换信号源失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
@@ -886,7 +905,11 @@ void EditWindow::preMoveWindow(UICanvasWindowItem *item)
     const QRectF scene = m_canvasView->sceneRect();
     if (WindowRules::isOffWall(rectOf(record), scene.size())) {
         const _WINDOW_INFO closing = item->getWindowInfo();
-        if (device()->closeWindow(closing)) {
+        QPointer<EditWindow> self(this);
+        const bool closed = device()->closeWindow(closing);
+        if (!self)
+            return;
+        if (closed) {
             if (UICanvasWindowItem *live = operation.item())
                 closeItem(live, closing);
         } else {
@@ -895,7 +918,11 @@ void EditWindow::preMoveWindow(UICanvasWindowItem *item)
         }
         return;
     }
-    if (!device()->moveWindow(record)) {
+    QPointer<EditWindow> self(this);
+    const bool moved = device()->moveWindow(record);
+    if (!self)
+        return;
+    if (!moved) {
         toastError(tr("移动窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         takeBack();
         return;
@@ -935,7 +962,11 @@ void EditWindow::preMaximizeWindow(UICanvasWindowItem *item)
             return;
         }
     }
-    if (!editing && !device()->moveWindow(current)) {
+    QPointer<EditWindow> self(this);
+    const bool moved = editing || device()->moveWindow(current);
+    if (!self)
+        return;
+    if (!moved) {
         toastError(tr("移动窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         restoreDeviceGeometry();
         return;
@@ -959,7 +990,11 @@ void EditWindow::preCloseWindow(UICanvasWindowItem *item)
     if (!operation.isRunning())
         return;
     const _WINDOW_INFO record = item->getWindowInfo();
-    if (!isLayoutEditMode() && !device()->closeWindow(record)) {
+    QPointer<EditWindow> self(this);
+    const bool closed = isLayoutEditMode() || device()->closeWindow(record);
+    if (!self)
+        return;
+    if (!closed) {
         toastError(tr("关窗失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         // A window dragged off the wall stays where the device has it.
         restoreDeviceGeometry();
@@ -1008,7 +1043,10 @@ void EditWindow::restackRequest(UICanvasWindowItem *item, bool top)
         return;
     }
     const _WINDOW_INFO record = item->getWindowInfo();
+    QPointer<EditWindow> self(this);
     const bool ok = top ? device()->topWindow(record, true) : device()->bottomWindow(record, true);
+    if (!self)
+        return;
     if (!ok) {
         toastError(top ? tr("窗口置顶失败！") : tr("窗口置底失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
@@ -1041,7 +1079,11 @@ void EditWindow::doubleClickWindow(UICanvasWindowItem *item)
         item->setWindowInfoOld(current);
         setRect(target, WindowRules::deviceRect(WindowRules::snapToCells(rectOf(current), cells)));
     }
-    if (!editing && !device()->moveWindow(target)) {
+    QPointer<EditWindow> self(this);
+    const bool moved = editing || device()->moveWindow(target);
+    if (!self)
+        return;
+    if (!moved) {
         toastError(tr("移动窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
@@ -1063,7 +1105,9 @@ void EditWindow::lockWindow(UICanvasWindowItem *item)
     if (!operation.isRunning())
         return;
     const _WINDOW_INFO record = item->getWindowInfo();
-    if (!device()->setWindowAttribut(record, QStringLiteral("lock"), record.locked))
+    QPointer<EditWindow> self(this);
+    const bool changed = device()->setWindowAttribut(record, QStringLiteral("lock"), record.locked);
+    if (self && !changed)
         toastError(tr("更改窗口属性失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
@@ -1071,7 +1115,11 @@ void EditWindow::lockWindow(UICanvasWindowItem *item)
 
 void EditWindow::on_pushButtonRefresh_clicked()
 {
-    if (!device()->updateWindowInfoList()) {
+    QPointer<EditWindow> self(this);
+    const bool read = device()->updateWindowInfoList();
+    if (!self)
+        return;
+    if (!read) {
         reportWindowsUnread();
         return;
     }
@@ -1081,7 +1129,9 @@ void EditWindow::on_pushButtonRefresh_clicked()
 
 void EditWindow::on_pushButtonClear_clicked()
 {
-    if (MessageBoxDialog::question(this, tr("是否关闭全部图层？"), __FILE__, __LINE__, Q_FUNC_INFO) == QDialog::Accepted)
+    QPointer<EditWindow> self(this);
+    const int answer = MessageBoxDialog::question(this, tr("是否关闭全部图层？"), __FILE__, __LINE__, Q_FUNC_INFO);
+    if (self && answer == QDialog::Accepted)
         clearWindow(true);
 }
 

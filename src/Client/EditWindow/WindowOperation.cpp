@@ -10,10 +10,10 @@
 #include <QTimer>
 
 WindowOperation::WindowOperation(WindowGestureGate &gate, UICanvasWindowItem *item)
-    : m_gate(gate)
+    : m_gate(&gate)
     , m_manager(UICanvasItemManager::getCurrentCanvasManager())
 {
-    if (!item || !m_manager || !m_gate.close())
+    if (!item || !m_manager || !gate.close())
         return;
     m_running = true;
     m_nodeName = item->getCurrentNode()->getNodeName();
@@ -24,7 +24,8 @@ WindowOperation::~WindowOperation()
 {
     if (!m_running)
         return;
-    m_gate.open();
+    if (m_gate)
+        m_gate->open();
     // The operation runs inside the item's own event handler: an item the
     // canvas let go meanwhile must outlive that handler, so the last
     // reference is dropped from the event loop.

@@ -28,7 +28,8 @@ public:
     UICanvasWindowItem *item() const;
 
 private:
-    WindowGestureGate &m_gate;
+    // The page (and its gate) may go while the device answers.
+    QPointer<WindowGestureGate> m_gate;
     bool m_running = false;
     QPointer<UICanvasItemManager> m_manager;
     QString m_nodeName;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 #include <QShowEvent>
 
 namespace {
@@ -189,20 +190,27 @@ void InputSignalWidget::reName()
     if (port.portIndex < 0)
         return;
     const QString title = tr("输入") + QString::number(index + 1) + QStringLiteral("-") + tr("重命名");
-    InputDialog dialog(nullptr, title, tr("请输入信号名称："), port.displayName());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString name = dialog.text().trimmed();
+    // The dialog and the request run the event loop: the widget may go, and
+    // the tree may be rebuilt meanwhile.
+    QPointer<InputSignalWidget> self(this);
+    QString name;
+    {
+        InputDialog dialog(nullptr, title, tr("请输入信号名称："), port.displayName());
+        if (dialog.exec() != QDialog::Accepted || !self)
+            return;
+        name = dialog.text().trimmed();
+    }
     if (name.isEmpty()) {
         MessageBoxDialog::critical(nullptr, tr("名称不能为空！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    if (!device->reNameInputCardPort(index, name)) {
+    const bool renamed = device->reNameInputCardPort(index, name);
+    if (!renamed) {
         MessageBoxDialog::critical(nullptr, tr("修改名称失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    // The dialog and the request ran the event loop: the tree may have been
-    // rebuilt meanwhile.
+    if (!self)
+        return;
     if (QTreeWidgetItem *item = inputItem(index)) {
         item->setToolTip(0, name);
         item->setText(0, name);

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 using namespace NET_SDK;
 
@@ -37,6 +38,12 @@ namespace {
 // A device's group may claim any grid; a sound one is far smaller (the
 // device itself allows 16 x 16). Beyond this the canvas draws no more.
 constexpr int MaxGridDrawn = 64;
+
+// Sums of a device's numbers, which may be anything: never past int.
+int clampToInt(qint64 value)
+{
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max()));
+}
 
 // Screens of the wall are placed and sent in whole 64-pixel columns.
 int cutTo64(int value)
@@ -243,11 +250,11 @@ void SetScreenWindow::showGroupZeroInstead()
 _SCREEN_MAP_INFO SetScreenWindow::gridScreen(int row, int column, const _RESOLUTION_INFO &res) const
 {
     _SCREEN_MAP_INFO screen;
-    screen.index = row * m_groupInfo.columns + column;
+    screen.index = clampToInt(qint64(row) * m_groupInfo.columns + column);
     screen.groupIndex = m_groupInfo.index;
     screen.outputPort = -1;
-    screen.x = column * (res.hActive + m_groupInfo.hGap);
-    screen.y = row * (res.vActive + m_groupInfo.vGap);
+    screen.x = clampToInt(qint64(column) * (qint64(res.hActive) + m_groupInfo.hGap));
+    screen.y = clampToInt(qint64(row) * (qint64(res.vActive) + m_groupInfo.vGap));
     screen.width = res.hActive;
     screen.height = res.vActive;
     screen.scale = 1.0;
@@ -286,8 +293,8 @@ void SetScreenWindow::rebuildCanvas()
                 else
                     screen.outputPort = stored->outputPort;
             }
-            maxX = std::max(maxX, screen.x + screen.width);
-            maxY = std::max(maxY, screen.y + screen.height);
+            maxX = std::max(maxX, clampToInt(qint64(screen.x) + screen.width));
+            maxY = std::max(maxY, clampToInt(qint64(screen.y) + screen.height));
 
             const QSharedPointer<UICanvasItemBase> item = m_view->createScreenItem();
             if (!item)
@@ -454,8 +461,8 @@ void SetScreenWindow::on_pushButtonSave_clicked()
     }
     m_groupInfo.screens.clear();
     for (_SCREEN_MAP_INFO screen : drawn) {
-        screen.x -= minX;
-        screen.y -= minY;
+        screen.x = clampToInt(qint64(screen.x) - minX);
+        screen.y = clampToInt(qint64(screen.y) - minY);
         screen.width = cutTo64(screen.width);
         m_groupInfo.screens.insert(screen);
     }
@@ -472,7 +479,7 @@ void SetScreenWindow::on_pushButtonSave_clicked()
     }
     // By the group's id: the switcher's current row need not be the
     // button a program selected.
-    ui->screenSwitchWidget->setCurrentText(name);
+    ui->screenSwitchWidget->setItemText(stored.index, name);
     Helper::Sleep(500);
     if (!device->clearScene())
         warn(tr("清空场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);

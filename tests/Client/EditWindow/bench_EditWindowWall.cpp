@@ -221,6 +221,8 @@ bool runWall(int n)
 
     // Drags of one window by a screen's width, to and fro; the page's drag
     // waits for the device's answer before it returns.
+    // Zoomed so that a window is a window to the mouse, not a resize handle.
+    view->setZoom(0.25, 0.25);
     UICanvasWindowItem *item = windowItem(view, 0);
     UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
     mouse(view, QEvent::MouseButtonPress, item->mapToScene(480, 270));
@@ -243,10 +245,6 @@ bool runWall(int n)
                 dragItem(view, item, by);
             }
             directDrag.append(clock.nsecsElapsed() / 1e6);
-        }
-        {
-            const WINDOW_INFO h = emulator.call([](DeviceEmulator &e) { return e.model().window(WallGroup, 0); });
-            std::fprintf(stderr, "rep %d: device %d,%d canvas %g,%g\n", rep, h.x, h.y, item->x(), item->y());
         }
     }
     const WINDOW_INFO held =
@@ -283,7 +281,7 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
     QSettings().setValue(QStringLiteral("Advance/Preview"), false);
     bool ok = true;
-    for (int n : {16})
+    for (int n : {8, 16})
         ok = runWall(n) && ok;
     return ok ? 0 : 1;
 }

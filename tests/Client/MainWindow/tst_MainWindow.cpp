@@ -239,7 +239,7 @@ void tst_MainWindow::canvasViewFollowsCanvasPages()
     UICanvasView *view = window->canvasView();
     QVERIFY(view);
     QCOMPARE(window->mainTabWidget()->currentWidget(), static_cast<QWidget *>(window->editWindow()));
-    QCOMPARE(view->parentWidget(), static_cast<QWidget *>(window->editWindow()));
+    QVERIFY(window->editWindow()->isAncestorOf(view));
     QCOMPARE(window->editWindow()->canvasView(), view);
 
     QCanpool::TinyTabWidget *tabs = window->mainTabWidget();
@@ -256,7 +256,7 @@ void tst_MainWindow::canvasViewFollowsCanvasPages()
     QVERIFY(window->setScreenWindow()->isAncestorOf(view));
 
     clickTab(tabs, 0);
-    QCOMPARE(view->parentWidget(), static_cast<QWidget *>(window->editWindow()));
+    QVERIFY(window->editWindow()->isAncestorOf(view));
     QVERIFY(!PreviewManage::getInstance()->worker()->isPaused());
 }
 

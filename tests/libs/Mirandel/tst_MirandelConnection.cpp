@@ -167,7 +167,14 @@ void MirandelConnectionTest::connectedWhileTheLoginWaits()
     QVERIFY(link.startPeer({"delay 500"}));
     DecoderCommunication* decoder = link.decoder();
     bool sawConnected = false;
-    QTimer::singleShot(100, [&] { sawConnected = decoder->isConnected(); });
+    // Looks once the decoder has the login request, that is while its answer waits.
+    int checks = 0;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        if (link.peer().journal(types::Login, 0).size() == 1 && checks++ == 0)
+            sawConnected = decoder->isConnected();
+    });
+    probe.start(10);
     QVERIFY(link.login());
     QVERIFY(sawConnected);
 }
@@ -273,15 +280,16 @@ void MirandelConnectionTest::requestPushesTheNextHeartbeat()
     QVERIFY(link.open({"delay 3000"}));
     DecoderCommunication* decoder = link.decoder();
     QVERIFY(decoder->reboot());
-    const qint64 end = QDateTime::currentMSecsSinceEpoch();
     QVERIFY(link.peer().command({"delay 0"}));
     QTRY_VERIFY_WITH_TIMEOUT(link.peer().heartbeats() >= 1, 20000);
     const QList<DecoderJournal::Entry> beats = link.peer().journal(types::Heartbeat, 0);
     QCOMPARE(link.peer().heartbeats(), beats.size());
-    // None while the request ran, the first a full interval after its end
-    // (stamps are the library's clock, read when the frame is written).
-    QVERIFY2(qint64(beats.first().head.MSG_STAMP) >= end + 5000 - 20,
-             qPrintable(QStringLiteral("heartbeat %1 ms after the request").arg(qint64(beats.first().head.MSG_STAMP) - end)));
+    // Stamps are the library's clock when each frame is written. The request
+    // ended at least 3000 ms after its own stamp (the answer's delay); the
+    // first heartbeat comes a full interval after that end, none before.
+    const qint64 request = qint64(link.peer().journal(types::Command, types::CommandReboot).first().head.MSG_STAMP);
+    const qint64 gap = qint64(beats.first().head.MSG_STAMP) - request;
+    QVERIFY2(gap >= 3000 + 5000 - 5, qPrintable(QStringLiteral("heartbeat %1 ms after the request was written").arg(gap)));
 }
 
 void MirandelConnectionTest::timersRunDuringAStalledRequest()

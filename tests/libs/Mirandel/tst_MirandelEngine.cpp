@@ -173,7 +173,8 @@ void DecoderEngineTest::requestFromAnotherRequestsWaitIsBusy()
     LogCapture capture;
     int inner = -1;
     bool innerOperation = true;
-    QTimer::singleShot(50, [&] {
+    // Due at once: it runs in the first round of events of the request's wait.
+    QTimer::singleShot(0, [&] {
         _DECODER_MSG_HEAD_T h;
         QByteArray b;
         inner = send(decoder, request(types::Command, types::CommandReboot, 0), QByteArray(), h, b, 6000);
