@@ -5,7 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSettings>
 
 QColor FancyBarHoverColor = QColor(0xff, 0xff, 0xff, 0x32);
@@ -59,6 +63,119 @@ const ThemeColorEntry kColors[] = {
 
 const QString kDefaultTheme = QStringLiteral(":/theme/defaulttheme");
 
+Q_LOGGING_CATEGORY(lcTheme, "kr.client.theme")
+
+// A theme file is a few hundred bytes; anything far larger is no theme.
+constexpr qint64 kMaxThemeFileSize = 64 * 1024;
+
+// The texts of a theme file by "Section/Key". The file is read here rather
+// than by QSettings, which turns a value "@Variant(...)" into a serialised Qt
+// object: a damaged one crashes it, at every start of the program.
+struct ThemeFileTexts
+{
+    QHash<QString, QString> texts;
+    QString damage; // why the file is no theme; texts is empty then
+};
+
+// A value as QSettings reads the theme's plain form: quotes keep what they
+// enclose, blanks around the rest go, and an unquoted comma makes a list,
+// which is no single text.
+QString iniText(const QString &raw)
+{
+    QString text;
+    bool quoted = false;
+    bool inQuotes = false;
+    int i = 0;
+    const auto skipBlanks = [&raw, &i]() {
+        while (i < raw.size() && (raw.at(i) == QLatin1Char(' ') || raw.at(i) == QLatin1Char('\t')))
+            ++i;
+    };
+    skipBlanks();
+    while (i < raw.size()) {
+        const QChar c = raw.at(i++);
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                skipBlanks();
+        } else if (c == QLatin1Char(',') && !inQuotes) {
+            return QString();
+        } else {
+            text += c;
+        }
+    }
+    while (!quoted && (text.endsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char('\t'))))
+        text.chop(1);
+    return text;
+}
+
+ThemeFileTexts readThemeFile(const QString &path)
+{
+    ThemeFileTexts result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.damage = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        return result;
+    }
+    QByteArray bytes = file.read(kMaxThemeFileSize + 1);
+    if (bytes.size() > kMaxThemeFileSize) {
+        result.damage = QStringLiteral("it is larger than %1 bytes").arg(kMaxThemeFileSize);
+        return result;
+    }
+    // As QSettings reads an INI file: UTF-8 after a byte order mark, Latin-1 otherwise.
+    const bool utf8 = bytes.startsWith("\xef\xbb\xbf");
+    if (utf8)
+        bytes.remove(0, 3);
+    const QStringList lines = (utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes)).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    QString section;
+    for (int number = 1; number <= lines.size(); ++number) {
+        const QString &line = lines.at(number - 1);
+        const auto damaged = [&result, number](const QString &why) {
+            result.texts.clear();
+            result.damage = QStringLiteral("line %1 %2").arg(number).arg(why);
+            return result;
+        };
+        // A ';' outside quotes starts a comment; the first '=' outside them ends the key.
+        int equals = -1;
+        int end = line.size();
+        bool inQuotes = false;
+        for (int i = 0; i < line.size() && end == line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (c == QLatin1Char('"'))
+                inQuotes = !inQuotes;
+            else if (!inQuotes && c == QLatin1Char(';'))
+                end = i;
+            else if (!inQuotes && c == QLatin1Char('=') && equals < 0)
+                equals = i;
+        }
+        if (inQuotes)
+            return damaged(QStringLiteral("opens a quote it does not close"));
+        const QString content = line.left(end).trimmed();
+        if (content.isEmpty())
+            continue;
+        // Slips QSettings reads past are read past here too: a section name
+        // without its ']', a line that is no key=value.
+        if (content.startsWith(QLatin1Char('['))) {
+            const int close = content.indexOf(QLatin1Char(']'));
+            section = content.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            continue;
+        }
+        if (equals < 0)
+            continue;
+        QString text = iniText(line.mid(equals + 1, end - equals - 1));
+        // "@@" stands for a text beginning with "@"; any other "@Type(...)"
+        // is a serialised value, which no theme holds.
+        if (text.startsWith(QLatin1String("@@")))
+            text.remove(0, 1);
+        else if (text.startsWith(QLatin1Char('@')) && text.endsWith(QLatin1Char(')')))
+            return damaged(QStringLiteral("holds a serialised value, not a text"));
+        const QString key = line.left(equals).trimmed();
+        if (!key.isEmpty())
+            result.texts.insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, text);
+    }
+    return result;
+}
+
 QSettings settingsStore()
 {
     return QSettings(QStringLiteral("KR-NOLLA"), QStringLiteral("KR-ZOV"));
@@ -105,13 +222,14 @@ void loadThemeColors(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return;
-    QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(QStringLiteral("Colors"));
+    const ThemeFileTexts file = readThemeFile(path);
+    if (!file.damage.isEmpty())
+        qCWarning(lcTheme).noquote() << "Theme file" << path << "is damaged, built-in colours used:" << file.damage;
     for (const ThemeColorEntry &entry : kColors) {
-        const QColor color = QCanpool::argbToColor(file.value(QLatin1String(entry.key)).toString());
+        const QString text = file.texts.value(QStringLiteral("Colors/") + QLatin1String(entry.key));
+        const QColor color = QCanpool::argbToColor(text);
         *entry.color = color.isValid() ? color : QColor::fromRgba(entry.builtIn);
     }
-    file.endGroup();
 }
 
 QString currentTheme()
@@ -129,8 +247,7 @@ QString themeName(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return QString();
-    QSettings file(path, QSettings::IniFormat);
-    return file.value(QStringLiteral("Name/ThemeName")).toString();
+    return readThemeFile(path).texts.value(QStringLiteral("Name/ThemeName"));
 }
 
 QString themeFolder()

@@ -7,6 +7,7 @@
 #include "NetSdkCodec.h"
 #include "ResolutionManager.h"
 
+#include <QCborArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 
@@ -57,12 +58,14 @@ DeviceConfigManage::~DeviceConfigManage()
 bool DeviceConfigManage::connectTcpServer(const QString &ip, int port)
 {
     m_linkLost = false;
+    m_loggedIn = false;
     return m_channel->connectTcp(ip, port);
 }
 
 bool DeviceConfigManage::openSerialPort(const QString &portName)
 {
     m_linkLost = false;
+    m_loggedIn = false;
     return m_channel->openSerial(portName);
 }
 
@@ -73,12 +76,17 @@ bool DeviceConfigManage::isConnected() const
 
 void DeviceConfigManage::closeConnection()
 {
+    const bool reportClosed = m_loggedIn && m_channel->isConnected();
+    m_loggedIn = false;
     m_channel->close();
     m_linkLost = false;
+    if (reportClosed)
+        postSignal([this]() { emit disconnected(); });
 }
 
 void DeviceConfigManage::onLinkLost()
 {
+    m_loggedIn = false;
     m_linkLost = true;
     postSignal([this]() { emit disconnected(); });
 }
@@ -187,6 +195,7 @@ bool DeviceConfigManage::Login(const QString &name, const QString &password)
         return false;
     }
     m_cache->setLogin(user, matrix.toBool());
+    m_loggedIn = true;
     if (m_channel->isAutoHeart())
         m_channel->startHeart();
     return true;
@@ -211,6 +220,11 @@ bool DeviceConfigManage::getNetCfg(_NET_CFG *netCfg)
         return false;
     }
     return getNetCfg(*netCfg);
+}
+
+bool DeviceConfigManage::setNetCfg(const _NET_CFG &netCfg)
+{
+    return request(QStringLiteral("setNetCfg"), argument("cfg", NetSdkCodec::toCbor(netCfg)));
 }
 
 const _DEV_INFO *DeviceConfigManage::getDevInfo(bool refresh)
@@ -242,6 +256,8 @@ bool DeviceConfigManage::getInitData()
         return badReply(QStringLiteral("getInitData"));
     if (!resolutionList.isUndefined())
         ResolutionManager::getInstance()->setItems(resolutions);
+    // Absent on a device that predates the card: no card.
+    m_cache->setAdvanceCtrlCard(res.toMap().value(QLatin1String("advanceCtrlCard")).toBool(false));
     return true;
 }
 
@@ -271,6 +287,27 @@ bool DeviceConfigManage::setPreviewFlag(bool flag)
 bool DeviceConfigManage::setDeviceStatus(int status)
 {
     return request(QStringLiteral("setDeviceStatus"), argument("status", status));
+}
+
+bool DeviceConfigManage::restoreFactory()
+{
+    return request(QStringLiteral("restoreFactory"));
+}
+
+bool DeviceConfigManage::reboot()
+{
+    return request(QStringLiteral("reboot"));
+}
+
+bool DeviceConfigManage::isAdvanceCtrlCard() const
+{
+    return m_cache->advanceCtrlCard();
+}
+
+QString DeviceConfigManage::getVersionInfo() const
+{
+    const _DEV_INFO *info = m_cache->devInfo();
+    return info ? info->serverVersion : QString();
 }
 
 // ---------------------------------------------------------------- heartbeat
@@ -365,6 +402,18 @@ bool DeviceConfigManage::reNameInputCardPort(int index, const QString &name)
         return false;
     return m_cache->applyInputPort(res.toMap().value(QLatin1String("port")))
         || badReply(QStringLiteral("reNameInputCardPort"));
+}
+
+bool DeviceConfigManage::reNameOutputCardPort(int index, const QString &name)
+{
+    QCborMap args;
+    args.insert(QLatin1String("port"), index);
+    args.insert(QLatin1String("name"), name);
+    QCborValue res;
+    if (!request(QStringLiteral("reNameOutputCardPort"), args, &res))
+        return false;
+    return m_cache->applyOutputPort(res.toMap().value(QLatin1String("port")))
+        || badReply(QStringLiteral("reNameOutputCardPort"));
 }
 
 // ---------------------------------------------------------------- groups
@@ -553,4 +602,152 @@ bool DeviceConfigManage::setScreenOSDVisible(bool visible, bool flag)
     args.insert(QLatin1String("visible"), visible);
     args.insert(QLatin1String("flag"), flag);
     return request(QStringLiteral("setScreenOSDVisible"), args);
+}
+
+// ---------------------------------------------------------------- maintenance
+
+bool DeviceConfigManage::sendData(const QByteArray &data, bool waitReply, QByteArray &reply, int timeoutMs,
+                                  const QString &text)
+{
+    QCborMap args;
+    args.insert(QLatin1String("data"), data);
+    args.insert(QLatin1String("wait"), waitReply);
+    args.insert(QLatin1String("text"), text);
+    // This call's own bound; the link's bound comes back afterwards.
+    const int previous = m_channel->requestTimeout();
+    if (timeoutMs > 0)
+        m_channel->setRequestTimeout(timeoutMs);
+    QCborValue res;
+    const bool answered = request(QStringLiteral("sendData"), args, &res);
+    m_channel->setRequestTimeout(previous);
+    if (!answered)
+        return false;
+    const QCborValue bytes = res.toMap().value(QLatin1String("reply"));
+    if (!bytes.isByteArray())
+        return badReply(QStringLiteral("sendData"));
+    reply = bytes.toByteArray();
+    return true;
+}
+
+std::set<_WINDOW_INFO> DeviceConfigManage::getWindowInfoListAll(bool refresh)
+{
+    if (refresh) {
+        for (const _SCREEN_GROUP_INFO &group : m_cache->groups())
+            getWindowInfoListFromServer(group.index);
+    }
+    std::set<_WINDOW_INFO> all;
+    for (const _SCREEN_GROUP_INFO &group : m_cache->groups()) {
+        const std::set<_WINDOW_INFO> windows = m_cache->windows(group.index);
+        all.insert(windows.begin(), windows.end());
+    }
+    return all;
+}
+
+bool DeviceConfigManage::setSceneInfoList(const std::set<_SCENE_INFO> &scenes)
+{
+    if (!request(QStringLiteral("setSceneInfoList"), argument("scenes", NetSdkCodec::toCborArray(scenes))))
+        return false;
+    QCborValue res;
+    if (!request(QStringLiteral("getSceneInfoList"), QCborMap(), &res) || !m_cache->applySceneList(res))
+        qCWarning(lcKestrane) << "setSceneInfoList: scenes not re-read";
+    return true;
+}
+
+QMap<int, int> DeviceConfigManage::getMatrixStatus(bool refresh)
+{
+    Q_UNUSED(refresh) // the routes are always asked for: the cache keeps them as windows
+    QMap<int, int> routes;
+    QCborValue res;
+    if (!request(QStringLiteral("getMatrixStatus"), QCborMap(), &res)) {
+        qCWarning(lcKestrane) << "getMatrixStatus: no answer";
+        return routes;
+    }
+    const QCborMap map = res.toMap().value(QLatin1String("routes")).toMap();
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (it.key().isInteger() && it.value().isInteger())
+            routes.insert(int(it.key().toInteger()), int(it.value().toInteger()));
+    }
+    return routes;
+}
+
+bool DeviceConfigManage::setRecoverFlag(bool flag)
+{
+    if (!request(QStringLiteral("setRecoverFlag"), argument("flag", flag)))
+        return false;
+    if (flag && !getInitData())
+        qCWarning(lcKestrane) << "setRecoverFlag: state not re-read";
+    return true;
+}
+
+bool DeviceConfigManage::pollingScene(const QList<int> &scenes, bool loop, int seconds, bool start)
+{
+    QCborMap args;
+    args.insert(QLatin1String("scenes"), NetSdkCodec::toCborArray(scenes));
+    args.insert(QLatin1String("seconds"), seconds);
+    args.insert(QLatin1String("loop"), loop);
+    args.insert(QLatin1String("start"), start);
+    return request(QStringLiteral("pollingScene"), args);
+}
+
+bool DeviceConfigManage::setMatrixSplicing(bool flag, int param1, int param2)
+{
+    QCborMap args;
+    args.insert(QLatin1String("flag"), flag);
+    args.insert(QLatin1String("param1"), param1);
+    args.insert(QLatin1String("param2"), param2);
+    return request(QStringLiteral("setMatrixSplicing"), args);
+}
+
+bool DeviceConfigManage::setLcdText(int line, const QString &text)
+{
+    QCborMap args;
+    args.insert(QLatin1String("line"), line);
+    args.insert(QLatin1String("text"), text);
+    return request(QStringLiteral("setLcdText"), args);
+}
+
+bool DeviceConfigManage::setFanSpeed(_FAN_SPEED speed)
+{
+    return request(QStringLiteral("setFanSpeed"), argument("speed", int(speed)));
+}
+
+bool DeviceConfigManage::setExctrlBaudRate(int baudRate)
+{
+    return request(QStringLiteral("setExctrlBaudRate"), argument("rate", baudRate));
+}
+
+QList<_CARD_SLOT_INFO> DeviceConfigManage::getCardSlotList(bool input)
+{
+    QList<_CARD_SLOT_INFO> slotList;
+    QCborValue res;
+    if (!request(QStringLiteral("getCardSlotList"), QCborMap(), &res))
+        return slotList;
+    const QCborArray array = res.toMap().value(input ? QLatin1String("inputs") : QLatin1String("outputs")).toArray();
+    for (const QCborValue &item : array) {
+        _CARD_SLOT_INFO info;
+        if (!NetSdkCodec::fromCbor(item, info)) {
+            badReply(QStringLiteral("getCardSlotList"));
+            return QList<_CARD_SLOT_INFO>();
+        }
+        slotList.append(info);
+    }
+    return slotList;
+}
+
+_CARD_SLOT_INFO DeviceConfigManage::getInputCardInfo(int slot)
+{
+    for (const _CARD_SLOT_INFO &info : getCardSlotList(true)) {
+        if (info.slotIndex == slot)
+            return info;
+    }
+    return _CARD_SLOT_INFO();
+}
+
+_CARD_SLOT_INFO DeviceConfigManage::getOutputCardInfo(int slot)
+{
+    for (const _CARD_SLOT_INFO &info : getCardSlotList(false)) {
+        if (info.slotIndex == slot)
+            return info;
+    }
+    return _CARD_SLOT_INFO();
 }

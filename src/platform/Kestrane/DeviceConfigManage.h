@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -59,12 +60,18 @@ public:
     bool connectTcpServer(const QString &ip, int port);
     bool openSerialPort(const QString &portName);
     bool Login(const QString &name, const QString &password);
-    // Closes the link; emits nothing. Keeps isMatrix() and the login user.
+    // Closes the link and keeps isMatrix() and the login user. A link that
+    // had logged in is reported closed by one queued disconnected(), with
+    // m_linkLost clear: the client then logs in again, as after a loss. A
+    // link that never logged in (a failed login attempt) emits nothing.
     void closeConnection();
     bool isConnected() const;
     bool getNetCfg(NET_SDK::_NET_CFG &netCfg);
     // The same for callers that hold a pointer; false for null.
     bool getNetCfg(NET_SDK::_NET_CFG *netCfg);
+    // True when the device took the settings. A changed address or port
+    // moves the device: the caller closes this link and logs in there.
+    bool setNetCfg(const NET_SDK::_NET_CFG &netCfg);
     // refresh true re-reads from the device; null when the library has no
     // record (never read, or the re-read failed). The record lives as long
     // as this object.
@@ -83,6 +90,15 @@ public:
     void stopHeart();
     // 0 standby, 1 wake up.
     bool setDeviceStatus(int status);
+    // The device takes its factory configuration back; true when it accepted.
+    bool restoreFactory();
+    // The device restarts; true when it accepted (it then drops the link).
+    bool reboot();
+    // The device carries the advanced control card (from getInitData).
+    bool isAdvanceCtrlCard() const;
+    // The device's own software version, from the device information of the
+    // last getDevInfo; empty when there is none.
+    QString getVersionInfo() const;
 
     // --- broadcast search over UDP ---
     bool initBroadcast();
@@ -102,6 +118,8 @@ public:
     std::set<NET_SDK::_CARD_PORT_INFO> getInputCardPortList(bool refresh = false);
     std::set<NET_SDK::_CARD_PORT_INFO> getOutputCardPortList(bool refresh = false);
     bool reNameInputCardPort(int index, const QString &name);
+    // The cache takes the port record of the reply.
+    bool reNameOutputCardPort(int index, const QString &name);
 
     // --- screen groups ---
     std::set<NET_SDK::_SCREEN_GROUP_INFO> getScreenGroupInfoList(bool refresh = false);
@@ -148,6 +166,35 @@ public:
     bool clearScene();
     // Shows or hides the subtitle; flag is handed to the device as it is.
     bool setScreenOSDVisible(bool visible, bool flag);
+
+    // --- maintenance: backup and restore, firmware, front panel ---
+    // Hands bytes to the device (text commands such as "{Qscene}\r\n",
+    // firmware packets) and waits at most timeoutMs for its answer; true when
+    // the device took them, reply then holds its answer. waitReply and text
+    // are the caller's and travel with the request. A command the device
+    // refuses gives false.
+    bool sendData(const QByteArray &data, bool waitReply, QByteArray &reply, int timeoutMs, const QString &text);
+    // Every group's windows, re-read from the device when refresh is true.
+    std::set<NET_SDK::_WINDOW_INFO> getWindowInfoListAll(bool refresh = false);
+    // Replaces the scenes of every group the set names.
+    bool setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scenes);
+    // Routing of a matrix switcher: output -> input.
+    QMap<int, int> getMatrixStatus(bool refresh = false);
+    // flag true empties the device's screen groups, scenes, windows and input
+    // groups ahead of a restore; the cache follows.
+    bool setRecoverFlag(bool flag);
+    // The current group's polling plan; loop and start are the caller's.
+    bool pollingScene(const QList<int> &scenes, bool loop, int seconds, bool start);
+    bool setMatrixSplicing(bool flag, int param1, int param2);
+    // line 1 or 2 of the front-panel display.
+    bool setLcdText(int line, const QString &text);
+    bool setFanSpeed(NET_SDK::_FAN_SPEED speed);
+    bool setExctrlBaudRate(int baudRate);
+    // The card in a slot; a default record (slotIndex -1) when none.
+    NET_SDK::_CARD_SLOT_INFO getInputCardInfo(int slot);
+    NET_SDK::_CARD_SLOT_INFO getOutputCardInfo(int slot);
+    // Every input (or output) card slot in slot order; empty when unread.
+    QList<NET_SDK::_CARD_SLOT_INFO> getCardSlotList(bool input);
 
     // --- link settings ---
     void setRequestTimeout(int ms);
@@ -214,6 +261,8 @@ private:
     std::unique_ptr<DeviceStateCache> m_cache;
     QList<std::function<void()>> m_signalQueue;
     bool m_flushQueued = false;
+    // Between a successful Login and the end of that link.
+    bool m_loggedIn = false;
 };
 
 Q_DECLARE_METATYPE(NET_SDK::WINDOW_INFO)

@@ -6,10 +6,136 @@
 #include <QCborValue>
 #include <QIODevice>
 #include <QSerialPort>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 namespace {
 constexpr int ReadChunk = 64 * 1024;
+// QCborValue refuses more than 1024 levels of containers and tags; the walk
+// allows twice as many, so it never refuses what the decoder would take.
+constexpr int MaxCborDepth = 2048;
+
+// A container, tag or indefinite-length string the header walk is inside.
+struct OpenCborItem
+{
+    quint64 left = 0;     // items still to come, when the length is definite
+    bool indefinite = false;
+    bool map = false;
+    int chunkMajor = -1;  // an indefinite-length string: the major type of its chunks
+    quint64 seen = 0;     // items of an indefinite-length map so far (keys and values)
+};
+} // namespace
+
+DeviceLink::CborHeaders DeviceLink::checkCborHeaders(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const quint64 size = quint64(bytes.size());
+    quint64 pos = 0;
+    QVarLengthArray<OpenCborItem, 16> open;
+    for (;;) {
+        // A definite-length container or a tag ends with its last item.
+        while (!open.isEmpty() && !open.last().indefinite && open.last().left == 0)
+            open.removeLast();
+        if (pos == size)
+            return open.isEmpty() ? CborHeaders::Sound : CborHeaders::Malformed;
+        const uchar initial = data[pos++];
+        const int major = initial >> 5;
+        const int info = initial & 0x1f;
+        OpenCborItem *parent = open.isEmpty() ? nullptr : &open.last();
+        if (initial == 0xff) {
+            if (!parent || !parent->indefinite || (parent->map && parent->seen % 2 != 0))
+                return CborHeaders::Malformed;
+            open.removeLast();
+            continue;
+        }
+        if (parent && parent->chunkMajor >= 0 && (major != parent->chunkMajor || info == 31))
+            return CborHeaders::Malformed;
+        if (parent && parent->indefinite)
+            ++parent->seen;
+        else if (parent)
+            --parent->left;
+
+        if (info == 31) {
+            // An indefinite length: strings, arrays and maps only (0xff is the break above).
+            if (major < 2 || major > 5 || open.size() >= MaxCborDepth)
+                return CborHeaders::Malformed;
+            open.append({0, true, major == 5, major <= 3 ? major : -1, 0});
+            continue;
+        }
+        if (info >= 28)
+            return CborHeaders::Malformed;
+        quint64 argument = quint64(info);
+        if (info >= 24) {
+            const quint64 width = quint64(1) << (info - 24);
+            if (size - pos < width)
+                return CborHeaders::Malformed;
+            argument = 0;
+            for (quint64 i = 0; i < width; ++i)
+                argument = (argument << 8) | data[pos++];
+        }
+        // Every item takes one byte at least, a key and its value two.
+        const quint64 room = size - pos;
+        quint64 items = 0;
+        switch (major) {
+        case 2:
+        case 3:
+            if (argument > room)
+                return CborHeaders::Lying;
+            pos += argument;
+            break;
+        case 4:
+            if (argument > room)
+                return CborHeaders::Lying;
+            items = argument;
+            break;
+        case 5:
+            if (argument > room / 2)
+                return CborHeaders::Lying;
+            items = 2 * argument;
+            break;
+        case 6:
+            items = 1;
+            break;
+        case 7:
+            if (info == 24 && argument < 32)
+                return CborHeaders::Malformed;
+            break;
+        default:
+            break;
+        }
+        if (items > 0) {
+            if (open.size() >= MaxCborDepth)
+                return CborHeaders::Malformed;
+            open.append({items, false, false, -1, 0});
+        }
+    }
+}
+
+bool DeviceLink::decodeMap(const QByteArray &bytes, QCborMap &map, QString *error)
+{
+    const auto refuse = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    switch (checkCborHeaders(bytes)) {
+    case CborHeaders::Lying:
+        return refuse(QStringLiteral("a CBOR string or container claims more bytes than there are"));
+    case CborHeaders::Malformed:
+        return refuse(QStringLiteral("not well-formed CBOR"));
+    case CborHeaders::Sound:
+        break;
+    }
+    QCborParserError parseError;
+    const QCborValue value = QCborValue::fromCbor(bytes, &parseError);
+    if (parseError.error != QCborError::NoError)
+        return refuse(QStringLiteral("undecodable CBOR: %1").arg(parseError.errorString()));
+    if (parseError.offset != bytes.size())
+        return refuse(QStringLiteral("trailing bytes after the CBOR value"));
+    if (!value.isMap())
+        return refuse(QStringLiteral("not a CBOR map"));
+    map = value.toMap();
+    return true;
 }
 
 DeviceLink::TakeResult DeviceLink::takeFrame(QByteArray &buffer, QCborMap &frame, QString *error)
@@ -27,24 +153,12 @@ DeviceLink::TakeResult DeviceLink::takeFrame(QByteArray &buffer, QCborMap &frame
     const QByteArray payload = buffer.mid(4, int(length));
     buffer.remove(0, int(length) + 4);
 
-    QCborParserError parseError;
-    const QCborValue value = QCborValue::fromCbor(payload, &parseError);
-    if (parseError.error != QCborError::NoError) {
+    QString reason;
+    if (!decodeMap(payload, frame, &reason)) {
         if (error)
-            *error = QStringLiteral("undecodable frame: %1").arg(parseError.errorString());
+            *error = QStringLiteral("bad frame: %1").arg(reason);
         return TakeResult::Bad;
     }
-    if (parseError.offset != payload.size()) {
-        if (error)
-            *error = QStringLiteral("trailing bytes after the frame's CBOR value");
-        return TakeResult::Bad;
-    }
-    if (!value.isMap()) {
-        if (error)
-            *error = QStringLiteral("frame is not a CBOR map");
-        return TakeResult::Bad;
-    }
-    frame = value.toMap();
     return TakeResult::Frame;
 }
 

@@ -28,6 +28,19 @@ public:
     // (length 0 or above MaxFrameSize, payload not exactly one CBOR map);
     // error then says why. Takes only the bytes it checked.
     static TakeResult takeFrame(QByteArray &buffer, QCborMap &frame, QString *error);
+    // Every message from a peer (a frame's payload, a search datagram) is read
+    // here: exactly one CBOR map filling bytes, or false with error saying why.
+    // Its item headers are checked before QCborValue sees the bytes, which
+    // reserves whatever length a string or container claims.
+    static bool decodeMap(const QByteArray &bytes, QCborMap &map, QString *error);
+
+    enum class CborHeaders { Sound, Lying, Malformed };
+    // Walks the CBOR items of bytes (one item or a sequence) by their headers,
+    // reading and reserving nothing. Lying: a string, byte string or container
+    // claims more bytes or items than follow it. Malformed: not well-formed
+    // CBOR, or nested deeper than any decoder here accepts; the walk ends at
+    // the first of either.
+    static CborHeaders checkCborHeaders(const QByteArray &bytes);
     static QByteArray encodeFrame(const QCborMap &frame);
     // The start of every frame and search datagram: {"v": version, "t": type}.
     static QCborMap message(const QString &type);

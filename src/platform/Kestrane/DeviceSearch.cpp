@@ -113,11 +113,9 @@ void DeviceSearch::onDatagrams()
         const QByteArray data = datagram.data();
         if (data.isEmpty() || data.size() > MaxDatagramSize)
             continue;
-        QCborParserError error;
-        const QCborValue value = QCborValue::fromCbor(data, &error);
-        if (error.error != QCborError::NoError || !value.isMap())
+        QCborMap map;
+        if (!DeviceLink::decodeMap(data, map, nullptr))
             continue;
-        const QCborMap map = value.toMap();
         if (map.value(QLatin1String("v")).toInteger() != DeviceLink::ProtocolVersion)
             continue;
         const QString type = map.value(QLatin1String("t")).toString();

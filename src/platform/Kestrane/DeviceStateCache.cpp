@@ -358,6 +358,15 @@ bool DeviceStateCache::applyInputPort(const QCborValue &port)
     return true;
 }
 
+bool DeviceStateCache::applyOutputPort(const QCborValue &port)
+{
+    _CARD_PORT_INFO info;
+    if (!NetSdkCodec::fromCbor(port, info) || info.portIndex < 0)
+        return false;
+    m_outputs[info.portIndex] = info;
+    return true;
+}
+
 bool DeviceStateCache::applyWindowList(int group, const QCborValue &windows)
 {
     std::set<_WINDOW_INFO> list;

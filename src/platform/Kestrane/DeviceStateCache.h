@@ -38,6 +38,7 @@ public:
     // One whole group record, stored under its index.
     bool applyGroup(const QCborValue &group);
     bool applyInputPort(const QCborValue &port);
+    bool applyOutputPort(const QCborValue &port);
     // One group's window list.
     bool applyWindowList(int group, const QCborValue &windows);
     // {"group": int, "windows": [window]}; group receives the group.
@@ -52,6 +53,7 @@ public:
     void setDevInfo(const NET_SDK::_DEV_INFO *info);
     void setPreviewFlag(bool flag) { m_previewFlag = flag; }
     void setCurrentGroup(int group) { m_currentGroup = group; }
+    void setAdvanceCtrlCard(bool present) { m_advanceCtrlCard = present; }
 
     // --- getters: copies, default records for what the cache lacks ---
     bool isMatrix() const { return m_matrix; }
@@ -59,6 +61,7 @@ public:
     // Null while there is no record; otherwise lives as long as the cache.
     const NET_SDK::_DEV_INFO *devInfo() const { return m_hasDevInfo ? &m_devInfo : nullptr; }
     bool previewFlag() const { return m_previewFlag; }
+    bool advanceCtrlCard() const { return m_advanceCtrlCard; }
     int currentGroup() const { return m_currentGroup; }
     int maxWindowCount() const { return m_maxWindowCount; }
     // The subtitle as the device last reported it.
@@ -88,6 +91,7 @@ private:
 
     bool m_matrix = false;
     bool m_previewFlag = false;
+    bool m_advanceCtrlCard = false;
     bool m_hasDevInfo = false;
     NET_SDK::_USER_INFO m_loginUser;
     NET_SDK::_DEV_INFO m_devInfo;

@@ -1,5 +1,8 @@
 #include "VodaCommunication.h"
 
+#include "DeviceConfigManage.h"
+#include "KestraneLogging.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -29,4 +32,37 @@ QString VodaCommunication::getTemporaryDir()
 void VodaCommunication::closeConnection()
 {
     m_connected = false;
+}
+
+bool VodaCommunication::reboot()
+{
+    DeviceConfigManage *device = DeviceConfigManage::getInstance();
+    if (!device->isConnected())
+        return false;
+    QString error;
+    if (device->request(QStringLiteral("rebootCtrlCard"), QCborMap(), nullptr, &error))
+        return true;
+    qCWarning(lcKestrane).noquote() << "rebootCtrlCard refused:" << error;
+    return false;
+}
+
+bool VodaCommunication::upgrade(const QByteArray &body)
+{
+    DeviceConfigManage *device = DeviceConfigManage::getInstance();
+    if (!device->isConnected() || body.isEmpty())
+        return false;
+    constexpr int Chunk = 1024 * 1024;
+    for (int offset = 0; offset < body.size(); offset += Chunk) {
+        const QByteArray chunk = body.mid(offset, Chunk);
+        QCborMap args;
+        args.insert(QLatin1String("offset"), offset);
+        args.insert(QLatin1String("data"), chunk);
+        args.insert(QLatin1String("last"), offset + chunk.size() >= body.size());
+        QString error;
+        if (!device->request(QStringLiteral("vodaUpgrade"), args, nullptr, &error)) {
+            qCWarning(lcKestrane).noquote() << "vodaUpgrade refused at" << offset << ":" << error;
+            return false;
+        }
+    }
+    return true;
 }

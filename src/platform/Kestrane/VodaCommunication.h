@@ -20,6 +20,12 @@ public:
 
     bool isConnected() const { return m_connected; }
     void closeConnection();
+    // Restarts the advanced control card (op rebootCtrlCard over the device
+    // link); false when the device is not connected or refused.
+    bool reboot();
+    // Sends a VODA firmware body (trailer removed) to the advanced control
+    // card in chunks below the frame limit; true when the card took it all.
+    bool upgrade(const QByteArray &body);
 
 private:
     VodaCommunication() = default;

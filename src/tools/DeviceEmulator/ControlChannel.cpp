@@ -48,6 +48,7 @@ QString ControlChannel::help()
         "  switch GROUP                 make a screen group current\n"
         "  delete-group GROUP           delete a screen group with its windows and scenes\n"
         "  rename-input PORT NAME       rename an input port\n"
+        "  rename-output PORT NAME      rename an output port\n"
         "  rename-group GROUP NAME      rename a screen group\n"
         "  error-ports [PORT...]        mark these outputs faulty, every other one usable\n"
         "  signal PORT on|off           plug or unplug an input's signal\n"
@@ -57,6 +58,8 @@ QString ControlChannel::help()
         "  stall on|off                 stop or resume answering (heartbeat loss)\n"
         "  delay MS                     delay every answer by MS milliseconds (0 none)\n"
         "  fail OP                      make the next request of operation OP fail\n"
+        "  users                        list the accounts: id, name, role and the numbers of its rights\n"
+        "  net                          print the network settings and where the device listens\n"
         "  status                       print the device's state\n"
         "  help                         print this list\n"
         "  quit                         stop the emulator\n");
@@ -139,6 +142,20 @@ QString ControlChannel::execute(const QString& line)
             return usage + QStringLiteral("rename-input PORT NAME");
         return answer(m_emulator->renameInput(port, words.mid(2).join(QLatin1Char(' '))));
     }
+    if (command == QLatin1String("rename-output")) {
+        int port = 0;
+        if (words.size() < 3 || !toInt(words[1], &port))
+            return usage + QStringLiteral("rename-output PORT NAME");
+        return answer(model.renameOutputPort(port, words.mid(2).join(QLatin1Char(' '))));
+    }
+    if (command == QLatin1String("net") && words.size() == 1) {
+        const NET_SDK::_NET_CFG net = model.netCfg();
+        return QStringLiteral("ip %1 mask %2 gateway %3 dns %4 mac %5 port %6\nlistening on %7:%8")
+            .arg(net.ip, net.subnetMask, net.gateway, net.dns.isEmpty() ? QStringLiteral("-") : net.dns, net.mac)
+            .arg(net.port)
+            .arg(m_emulator->address().toString())
+            .arg(m_emulator->port());
+    }
     if (command == QLatin1String("rename-group")) {
         int group = 0;
         if (words.size() < 3 || !toInt(words[1], &group))
@@ -195,6 +212,23 @@ QString ControlChannel::execute(const QString& line)
         m_emulator->failNextCall(words[1]);
         return QStringLiteral("ok");
     }
+    if (command == QLatin1String("users") && words.size() == 1) {
+        // Never a password: what an account is, not how it logs in.
+        QStringList lines;
+        for (const NET_SDK::_USER_INFO& u : model.users()) {
+            QStringList rights;
+            for (size_t i = 0; i < u.rights.size(); ++i) {
+                if (u.rights[i])
+                    rights << QString::number(i);
+            }
+            lines << QStringLiteral("user %1 %2 role %3 rights %4")
+                         .arg(u.id)
+                         .arg(u.name)
+                         .arg(u.role)
+                         .arg(rights.isEmpty() ? QStringLiteral("none") : rights.join(QLatin1Char(' ')));
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
     if (command == QLatin1String("status") && words.size() == 1) {
         QStringList lines;
         lines << QStringLiteral("kind %1, %2 on %3:%4, %5 client(s)")
@@ -236,6 +270,11 @@ QString ControlChannel::execute(const QString& line)
             if (!p.portUsable)
                 faulty << QString::number(p.portIndex);
         }
+        lines << QStringLiteral("advanced control card %1, restarted %2 time(s); device rebooted %3 time(s)%4")
+                     .arg(model.hasAdvanceCtrlCard() ? QStringLiteral("present") : QStringLiteral("absent"))
+                     .arg(model.ctrlCardReboots())
+                     .arg(m_emulator->rebootCount())
+                     .arg(m_emulator->isRebooting() ? QStringLiteral(", rebooting now") : QString());
         lines << QStringLiteral("faulty outputs: %1")
                      .arg(faulty.isEmpty() ? QStringLiteral("none") : faulty.join(QLatin1Char(' ')));
         return lines.join(QLatin1Char('\n'));

@@ -200,6 +200,7 @@ void DeviceConfigLoader::readDevice(DeviceState& s)
     s.devInfo.machineName = s.netCfg.deviceName;
     s.devInfo.windowCount = number(device, "windowCount", s.devInfo.windowCount, 1, MaxWindowCount, where);
     s.devInfo.layerCount = s.devInfo.windowCount;
+    s.advanceCtrlCard = flag(device, "advanceCtrlCard", s.advanceCtrlCard, where);
 }
 
 void DeviceConfigLoader::readNetwork(DeviceState& s)
@@ -296,7 +297,12 @@ void DeviceConfigLoader::readPorts(const char* key, bool inputs, std::set<CARD_P
     for (int i = 0; i < entries.size() && !failed(); ++i) {
         const QString where = at(key, i);
         const QJsonObject o = entry(entries, key, i);
-        CARD_PORT_INFO port = DeviceDefaults::port(i, number(o, "cardType", CARD_TYPE_HDMI, 0, MaxCardType, where));
+        CARD_PORT_INFO port = DeviceDefaults::port(number(o, "port", i, 0, maxPorts - 1, where),
+                                                   number(o, "cardType", CARD_TYPE_HDMI, 0, MaxCardType, where));
+        // The card's place on the chassis and the port's number on its card;
+        // without them the built-in numbering stays.
+        port.cardIndex = number(o, "card", port.cardIndex, 0, maxPorts - 1, where);
+        port.cardPort = number(o, "cardPort", port.cardPort, 0, maxPorts - 1, where);
         port.name = DeviceNameRule::cut(text(o, "name", QString(), where));
         port.signalPresent = flag(o, "signal", true, where);
         port.portUsable = flag(o, "usable", true, where);
@@ -304,7 +310,8 @@ void DeviceConfigLoader::readPorts(const char* key, bool inputs, std::set<CARD_P
             port.inputWidth = number(o, "width", 1920, 1, MaxInputSize, where);
             port.inputHeight = number(o, "height", 1080, 1, MaxInputSize, where);
         }
-        ports.insert(port);
+        if (!failed() && !ports.insert(port).second)
+            fail(QStringLiteral("%1: port %2 given twice").arg(where).arg(port.portIndex));
     }
 }
 
@@ -318,6 +325,14 @@ void DeviceConfigLoader::readOutputs(DeviceState& s)
 {
     readPorts("outputs", false, s.outputs);
     DeviceDefaults::countPorts(s);
+    // The device section may state counts of its own (a chassis not fully
+    // fitted with cards still reports its size).
+    const QJsonObject device = section("device");
+    const QString where = quoted("device");
+    s.devInfo.hdInputCount = number(device, "hdInputCount", s.devInfo.hdInputCount, 0, MaxPorts, where);
+    s.devInfo.hdOutputCount = number(device, "hdOutputCount", s.devInfo.hdOutputCount, 0, MaxOutputs, where);
+    s.devInfo.uhdInputCount = number(device, "uhdInputCount", s.devInfo.uhdInputCount, 0, MaxPorts, where);
+    s.devInfo.uhdOutputCount = number(device, "uhdOutputCount", s.devInfo.uhdOutputCount, 0, MaxOutputs, where);
 }
 
 // ---------------------------------------------------------------- screen groups, routes, windows

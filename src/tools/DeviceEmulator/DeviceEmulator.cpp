@@ -1,11 +1,13 @@
 #include "DeviceEmulator.h"
 
+#include "DeviceLink.h"
 #include "EmulatorConnection.h"
 #include "EmulatorLogging.h"
+#include "EmulatorOperationTable.h"
 #include "NetSdkCodec.h"
 #include "PreviewPicture.h"
 
-#include <QCborStreamReader>
+#include <QCborValue>
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,8 +22,21 @@ constexpr int PreviewFrameMs = 40;
 DeviceEmulator::DeviceEmulator(QObject* parent)
     : QObject(parent)
     , m_pollingTimer(new QTimer(this))
+    , m_rebootTimer(new QTimer(this))
 {
     m_clock.start();
+    m_rebootTimer->setSingleShot(true);
+    // Back from a reboot: the same address and port, the state kept.
+    connect(m_rebootTimer, &QTimer::timeout, this, [this] {
+        if (!m_server || m_server->isListening())
+            return;
+        if (!m_server->listen(m_listenAddress, m_listenPort)) {
+            m_error = m_server->errorString();
+            log(QStringLiteral("cannot listen again after the reboot: %1").arg(m_error));
+            return;
+        }
+        log(QStringLiteral("rebooted: taking connections again"));
+    });
     connect(&m_model, &DeviceModel::changed, this, &DeviceEmulator::onModelChanged);
     // The device plays a running scene plan itself; each step reaches every client.
     connect(m_pollingTimer, &QTimer::timeout, this, [this] {
@@ -60,6 +75,8 @@ bool DeviceEmulator::start(const QHostAddress& address, quint16 port)
         }
         connect(m_search, &QUdpSocket::readyRead, this, &DeviceEmulator::onSearchDatagrams);
     }
+    m_listenAddress = address;
+    m_listenPort = m_server->serverPort();
     m_model.setListenAddress(address.toString(), m_server->serverPort());
     log(QStringLiteral("listening on %1:%2").arg(address.toString()).arg(m_server->serverPort()));
     if (m_search)
@@ -69,6 +86,7 @@ bool DeviceEmulator::start(const QHostAddress& address, quint16 port)
 
 void DeviceEmulator::stop()
 {
+    m_rebootTimer->stop();
     const QSet<EmulatorConnection*> connections = m_connections;
     m_connections.clear();
     for (EmulatorConnection* c : connections) {
@@ -88,7 +106,47 @@ bool DeviceEmulator::isListening() const
 
 quint16 DeviceEmulator::port() const
 {
-    return m_server ? m_server->serverPort() : 0;
+    // A reboot keeps the port it listens on again afterwards.
+    return m_server ? m_listenPort : 0;
+}
+
+bool DeviceEmulator::isRebooting() const
+{
+    return m_rebootTimer->isActive();
+}
+
+void DeviceEmulator::afterReply(EmulatorConnection* origin, const QString& op)
+{
+    const EmulatorOperationTable::Operation* operation = EmulatorOperationTable::find(op);
+    if (!operation)
+        return;
+    if (operation->restartsDevice()) {
+        reboot();
+        return;
+    }
+    if (operation->movesDevice())
+        followNetworkSettings(origin);
+    if (operation->endsOtherSessions()) {
+        const QSet<EmulatorConnection*> connections = m_connections;
+        for (EmulatorConnection* c : connections) {
+            if (c != origin)
+                c->closeAfterSending(QStringLiteral("the device restarts after %1").arg(op));
+        }
+    }
+}
+
+// Every client loses its link and no connection is taken for the reboot
+// time; the accounts and the rest of the state stay.
+void DeviceEmulator::reboot()
+{
+    ++m_reboots;
+    log(QStringLiteral("rebooting for %1 ms").arg(m_rebootMs));
+    const QSet<EmulatorConnection*> connections = m_connections;
+    for (EmulatorConnection* c : connections)
+        c->closeAfterSending(QStringLiteral("the device reboots"));
+    if (m_server)
+        m_server->close();
+    m_rebootTimer->start(m_rebootMs);
 }
 
 QHostAddress DeviceEmulator::address() const
@@ -212,6 +270,53 @@ bool DeviceEmulator::takeFailure(const QString& op)
         m_failures.erase(it);
     log(QStringLiteral("%1 fails as asked").arg(op));
     return true;
+}
+
+void DeviceEmulator::followNetworkSettings(EmulatorConnection* origin)
+{
+    if (!m_server)
+        return;
+    const NET_SDK::_NET_CFG cfg = m_model.netCfg();
+    const QHostAddress address(cfg.ip);
+    if (address == m_server->serverAddress() && cfg.port == int(m_server->serverPort()))
+        return;
+    // From the event loop, so the reply that took the change leaves first.
+    QPointer<EmulatorConnection> keep(origin);
+    QMetaObject::invokeMethod(
+        this, [this, address, port = quint16(cfg.port), keep] { moveListener(address, port, keep.data()); },
+        Qt::QueuedConnection);
+}
+
+void DeviceEmulator::moveListener(const QHostAddress& address, quint16 port, EmulatorConnection* origin)
+{
+    if (!m_server || !address.isLoopback())
+        return;
+    auto* server = new QTcpServer(this);
+    if (!server->listen(address, port)) {
+        // The settings keep naming where the device really is.
+        log(QStringLiteral("cannot move to %1:%2: %3").arg(address.toString()).arg(port).arg(server->errorString()));
+        delete server;
+        m_model.setListenAddress(m_server->serverAddress().toString(), m_server->serverPort());
+        return;
+    }
+    delete m_server;
+    m_server = server;
+    connect(m_server, &QTcpServer::newConnection, this, &DeviceEmulator::onNewConnection);
+    m_model.setListenAddress(address.toString(), m_server->serverPort());
+    log(QStringLiteral("moved: listening on %1:%2").arg(address.toString()).arg(m_server->serverPort()));
+    const QSet<EmulatorConnection*> connections = m_connections;
+    for (EmulatorConnection* c : connections) {
+        if (c == origin || !m_connections.contains(c))
+            continue;
+        c->closeWithReason(QStringLiteral("the device moved to %1").arg(address.toString()));
+    }
+    if (origin && m_connections.contains(origin)) {
+        QPointer<EmulatorConnection> keep(origin);
+        QTimer::singleShot(OriginGraceMs, origin, [keep] {
+            if (keep)
+                keep->closeWithReason(QStringLiteral("the device moved"));
+        });
+    }
 }
 
 void DeviceEmulator::dropConnections()
@@ -368,11 +473,9 @@ void DeviceEmulator::onSearchDatagrams()
         const QByteArray data = datagram.data();
         if (data.isEmpty() || data.size() > MaxDatagram)
             continue;
-        QCborStreamReader reader(data);
-        const QCborValue value = QCborValue::fromCbor(reader);
-        if (reader.lastError() != QCborError::NoError || reader.currentOffset() != data.size() || !value.isMap())
+        QCborMap message;
+        if (!DeviceLink::decodeMap(data, message, nullptr))
             continue;
-        const QCborMap message = value.toMap();
         const QCborValue version = message.value(QStringLiteral("v"));
         if (!version.isInteger() || version.toInteger() != 1)
             continue;

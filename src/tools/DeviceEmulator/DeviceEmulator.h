@@ -24,6 +24,9 @@ class DeviceEmulator : public QObject
     Q_OBJECT
 
 public:
+    // How long the connection that moved the device stays open at the old place.
+    static constexpr int OriginGraceMs = 10000;
+
     // What the device allows its clients; the defaults are a device's, tests
     // shorten them. Set before the clients connect: a connection reads them
     // when it needs them, deadlines start when it opens.
@@ -94,6 +97,12 @@ public:
     int replyDelay() const { return m_replyDelay; }
     // The next request of that operation is refused with an error reply.
     void failNextCall(const QString& op);
+    // How long a reboot keeps the device from taking connections (ms).
+    void setRebootMs(int ms) { m_rebootMs = qMax(0, ms); }
+    int rebootMs() const { return m_rebootMs; }
+    // Reboots since the emulator started; true while one is under way.
+    int rebootCount() const { return m_reboots; }
+    bool isRebooting() const;
 
     // --- device-side actions: change the model and notify every client ---
     DeviceModel::Result openWindow(const NET_SDK::_WINDOW_INFO& window);
@@ -138,8 +147,17 @@ private:
     void onModelChanged(const QString& signal, const QCborMap& args);
     void log(const QString& line);
     bool takeFailure(const QString& op);
+    // After a request of origin was answered: when the network settings now
+    // name another address or port, the device moves there (see moveListener).
+    void followNetworkSettings(EmulatorConnection* origin);
+    // Listens at the new place, then closes every connection but origin's,
+    // which is left to its client and closed after OriginGraceMs.
+    void moveListener(const QHostAddress& address, quint16 port, EmulatorConnection* origin);
     void connectionClosed(EmulatorConnection* connection);
     bool makeRoom();
+    // What an operation's row asks for once its reply is on its way.
+    void afterReply(EmulatorConnection* origin, const QString& op);
+    void reboot();
 
     DeviceModel m_model;
     EmulatorRequestHandler m_handler{m_model};
@@ -161,4 +179,9 @@ private:
     QTimer* m_pollingTimer;
     QByteArray m_previewCache;
     qint64 m_previewFrame = -1;
+    int m_rebootMs = 2000;
+    int m_reboots = 0;
+    QTimer* m_rebootTimer;
+    QHostAddress m_listenAddress;
+    quint16 m_listenPort = 0;
 };

@@ -341,6 +341,14 @@ DeviceModel::Result DeviceModel::restoreFactory()
     return Result::success();
 }
 
+DeviceModel::Result DeviceModel::rebootCtrlCard()
+{
+    if (!m_state.advanceCtrlCard)
+        return Result::failure(QStringLiteral("no advanced control card"));
+    ++m_ctrlCardReboots;
+    return Result::success();
+}
+
 void DeviceModel::setListenAddress(const QString& ip, int port)
 {
     m_state.netCfg.ip = ip;

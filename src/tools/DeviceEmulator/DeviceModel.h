@@ -151,6 +151,11 @@ public:
     Result setNetCfgBroadcast(const NET_SDK::_NET_CFG& cfg);
     Result setPreviewFlag(bool on);
     Result restoreFactory();
+    bool hasAdvanceCtrlCard() const { return m_state.advanceCtrlCard; }
+    // Refused on a device without the card.
+    Result rebootCtrlCard();
+    // Restarts of the advanced control card since the emulator started.
+    int ctrlCardReboots() const { return m_ctrlCardReboots; }
     // Records where the device listens (network settings, search answers).
     void setListenAddress(const QString& ip, int port);
 
@@ -172,4 +177,5 @@ private:
     SceneBook m_scenes;
     MatrixRouting m_matrix;
     NetworkSettings m_network;
+    int m_ctrlCardReboots = 0;
 };

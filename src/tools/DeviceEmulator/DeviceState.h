@@ -37,6 +37,8 @@ struct DeviceState
     int currentGroup = 0;
     bool standby = false;
     bool previewFlag = true;
+    // The advanced control card, restarted on its own by rebootCtrlCard.
+    bool advanceCtrlCard = false;
     int audioOut = -1;
     int pollingGroup = -1;
 

@@ -1,8 +1,9 @@
 #include "EmulatorConnection.h"
 
 #include "DeviceEmulator.h"
+#include "DeviceLink.h"
 
-#include <QCborStreamReader>
+#include <QCborValue>
 #include <QMetaObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -153,21 +154,12 @@ bool EmulatorConnection::hasCompleteFrame()
 
 void EmulatorConnection::handleMessage(const QByteArray& payload)
 {
-    QCborStreamReader reader(payload);
-    const QCborValue value = QCborValue::fromCbor(reader);
-    if (reader.lastError() != QCborError::NoError) {
-        closeWithReason(QStringLiteral("bad CBOR: %1").arg(reader.lastError().toString()));
+    QCborMap message;
+    QString error;
+    if (!DeviceLink::decodeMap(payload, message, &error)) {
+        closeWithReason(QStringLiteral("bad payload: %1").arg(error));
         return;
     }
-    if (reader.currentOffset() != payload.size()) {
-        closeWithReason(QStringLiteral("bytes after the CBOR map"));
-        return;
-    }
-    if (!value.isMap()) {
-        closeWithReason(QStringLiteral("payload is not a CBOR map"));
-        return;
-    }
-    const QCborMap message = value.toMap();
     const QCborValue version = message.value(QStringLiteral("v"));
     if (!version.isInteger() || version.toInteger() != 1) {
         closeWithReason(QStringLiteral("bad protocol version"));
@@ -264,6 +256,8 @@ void EmulatorConnection::answer(const Pending& request)
     if (reply.ok && !reply.result.isUndefined())
         message.insert(QStringLiteral("res"), reply.result);
     sendMessage(message);
+    if (reply.ok)
+        m_emulator->afterReply(this, request.op);
     if (m_session.loggedIn)
         m_loginTimer->stop();
     if (!reply.ok)

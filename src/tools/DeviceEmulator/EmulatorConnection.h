@@ -44,6 +44,8 @@ public:
     void sendNotification(const QString& event, const QCborMap& args);
     // Ends the connection at once; the reason goes to the log.
     void closeWithReason(const QString& reason);
+    // Ends the connection once what is queued has been sent.
+    void closeAfterSending(const QString& reason) { finish(reason); }
 
 signals:
     void closed(EmulatorConnection* connection);

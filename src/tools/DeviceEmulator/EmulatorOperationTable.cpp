@@ -190,6 +190,7 @@ Reply getInitData(DeviceModel& m, Session&, Args)
     res.insert(QStringLiteral("resolutions"), NetSdkCodec::toCborArray(m.resolutions()));
     res.insert(QStringLiteral("standby"), m.isStandby());
     res.insert(QStringLiteral("audioOut"), m.audioOut());
+    res.insert(QStringLiteral("advanceCtrlCard"), m.hasAdvanceCtrlCard());
     return ok(res);
 }
 
@@ -449,10 +450,15 @@ Reply setNetCfg(DeviceModel& m, Session&, Args args)
     return fromResult(m.setNetCfg(cfg));
 }
 
-// The device restarts on its own time; the emulator only acknowledges.
+// The restart itself follows the reply (the row's RestartsDevice).
 Reply reboot(DeviceModel&, Session&, Args)
 {
     return ok();
+}
+
+Reply rebootCtrlCard(DeviceModel& m, Session&, Args)
+{
+    return fromResult(m.rebootCtrlCard());
 }
 
 // ---------------------------------------------------------------- accounts
@@ -568,9 +574,12 @@ const QVector<Table::Operation>& rows()
         // device
         {QStringLiteral("setPreviewFlag"), setPreviewFlag, None},
         {QStringLiteral("setDeviceStatus"), setDeviceStatus, None},
-        {QStringLiteral("setNetCfg"), setNetCfg, RIGHT_NETWORK},
-        {QStringLiteral("reboot"), reboot, RIGHT_RESET},
-        {QStringLiteral("restoreFactory"), plain<&DeviceModel::restoreFactory>, RIGHT_RESET, Table::AdministratorOnly},
+        {QStringLiteral("setNetCfg"), setNetCfg, RIGHT_NETWORK, Table::MovesDevice},
+        {QStringLiteral("reboot"), reboot, RIGHT_RESET, Table::AdministratorOnly | Table::RestartsDevice},
+        {QStringLiteral("rebootCtrlCard"), rebootCtrlCard, RIGHT_RESET, Table::AdministratorOnly},
+        // a device restarts after a factory reset: the other clients lose their link
+        {QStringLiteral("restoreFactory"), plain<&DeviceModel::restoreFactory>, RIGHT_RESET,
+         Table::AdministratorOnly | Table::EndsOtherSessions},
         // accounts
         {QStringLiteral("getAllUser"), getAllUser, RIGHT_USERS},
         {QStringLiteral("addUser"), addUser, RIGHT_USERS, Table::AdministratorOnly},

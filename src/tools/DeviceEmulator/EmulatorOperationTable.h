@@ -21,6 +21,9 @@ public:
         AdministratorOnly = 1, // the right alone is not enough: role 0 as well
         BeforeLogin = 2,       // may be sent before logging in; no rights checked
         ChecksProof = 4,       // checks a password proof; refusals count as failed proofs
+        RestartsDevice = 8,    // once answered, the device drops every client and restarts
+        EndsOtherSessions = 16, // once answered, every other client's connection is closed
+        MovesDevice = 32,      // once answered, the device follows a changed address or port
     };
 
     struct Operation
@@ -33,6 +36,9 @@ public:
         bool administratorOnly() const { return flags & AdministratorOnly; }
         bool beforeLogin() const { return flags & BeforeLogin; }
         bool checksProof() const { return flags & ChecksProof; }
+        bool restartsDevice() const { return flags & RestartsDevice; }
+        bool endsOtherSessions() const { return flags & EndsOtherSessions; }
+        bool movesDevice() const { return flags & MovesDevice; }
     };
 
     // The row of an operation; null when the device does not know it.

@@ -1,5 +1,6 @@
 #include "NetworkSettings.h"
 
+#include <QHostAddress>
 #include <QStringList>
 
 using namespace NET_SDK;
@@ -23,7 +24,7 @@ bool NetworkSettings::validIPv4(const QString& text)
     return true;
 }
 
-DeviceResult NetworkSettings::set(const NET_CFG& cfg)
+DeviceResult NetworkSettings::check(const NET_CFG& cfg)
 {
     // The DNS server may be left empty.
     if (!validIPv4(cfg.ip) || !validIPv4(cfg.subnetMask) || !validIPv4(cfg.gateway)
@@ -31,7 +32,32 @@ DeviceResult NetworkSettings::set(const NET_CFG& cfg)
         return DeviceResult::failure(QStringLiteral("bad address"));
     if (cfg.port < 1 || cfg.port > 65535)
         return DeviceResult::failure(QStringLiteral("bad port"));
-    // Stored and reported; the emulator keeps listening where it was started.
+    const quint32 ip = QHostAddress(cfg.ip).toIPv4Address();
+    const quint32 mask = QHostAddress(cfg.subnetMask).toIPv4Address();
+    const quint32 gateway = QHostAddress(cfg.gateway).toIPv4Address();
+    // The one bits of a mask stand together on the left: its complement plus
+    // one is a power of two.
+    const quint32 hostBits = ~mask;
+    if (mask == 0 || (hostBits & (hostBits + 1)) != 0)
+        return DeviceResult::failure(QStringLiteral("bad subnet mask"));
+    // Segments of one or two addresses have no network or broadcast address.
+    if (hostBits > 1 && ((ip & hostBits) == 0 || (ip & hostBits) == hostBits))
+        return DeviceResult::failure(QStringLiteral("the address is its segment's network or broadcast address"));
+    if ((ip & mask) != (gateway & mask))
+        return DeviceResult::failure(QStringLiteral("the gateway is outside the segment"));
+    // The emulator listens where the address says, and must never leave the machine.
+    if ((ip >> 24) != 127)
+        return DeviceResult::failure(QStringLiteral("the emulator plays loopback addresses only"));
+    return DeviceResult::success();
+}
+
+DeviceResult NetworkSettings::set(const NET_CFG& cfg)
+{
+    const DeviceResult checked = check(cfg);
+    if (!checked)
+        return checked;
+    // Stored and reported; the server follows a changed address or port
+    // once the reply is out (DeviceEmulator::followNetworkSettings).
     m_state.netCfg.ip = cfg.ip;
     m_state.netCfg.subnetMask = cfg.subnetMask;
     m_state.netCfg.gateway = cfg.gateway;

@@ -11,6 +11,8 @@ public:
 
     // Four dot-separated numbers 0..255.
     static bool validIPv4(const QString& text);
+    // The rules a device applies to a new record (see set()); success or the reason.
+    static DeviceResult check(const NET_SDK::_NET_CFG& cfg);
 
     DeviceResult set(const NET_SDK::_NET_CFG& cfg);
     // Applies the settings only when the MAC names this device.

@@ -63,7 +63,10 @@ int main(int argc, char* argv[])
                                           QStringLiteral("JSON file with the initial state (kind, device, network, "
                                                          "accounts, inputs, outputs, screenGroups, windows)."),
                                           QStringLiteral("file"));
-    parser.addOptions({addressOption, portOption, searchOption, kindOption, configOption});
+    const QCommandLineOption rebootOption(QStringLiteral("reboot-ms"),
+                                          QStringLiteral("How long a reboot takes no connection (default 2000 ms)."),
+                                          QStringLiteral("ms"), QStringLiteral("2000"));
+    parser.addOptions({addressOption, portOption, searchOption, kindOption, configOption, rebootOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral(" (see --help)"));
     if (parser.isSet(QStringLiteral("help"))) {
@@ -84,6 +87,10 @@ int main(int argc, char* argv[])
     const uint searchPort = freeSearchPort ? 0 : parser.value(searchOption).toUInt(&ok);
     if (!freeSearchPort && (!ok || searchPort > 65535))
         return fail(QStringLiteral("--search-port must be 0..65535 or \"free\""));
+
+    const int rebootMs = parser.value(rebootOption).toInt(&ok);
+    if (!ok || rebootMs < 0 || rebootMs > 600000)
+        return fail(QStringLiteral("--reboot-ms must be 0..600000"));
 
     QJsonObject config;
     if (parser.isSet(configOption)) {
@@ -107,6 +114,7 @@ int main(int argc, char* argv[])
     QString error;
     if (!emulator.model().loadConfig(config, &error))
         return fail(QStringLiteral("bad configuration: %1").arg(error));
+    emulator.setRebootMs(rebootMs);
     if (freeSearchPort)
         emulator.setFreeSearchPort();
     else

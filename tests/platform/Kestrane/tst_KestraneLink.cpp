@@ -119,6 +119,7 @@ void tst_KestraneLink::badFrameClosesLink_data()
     QTest::newRow("text instead of frames") << QByteArray("HTTP/1.0 200 OK\r\n\r\n");
     QTest::newRow("not a map") << lengthPrefix(quint32(array.size())) + array;
     QTest::newRow("deep nesting") << lengthPrefix(quint32(deep.size())) + deep;
+    QTest::newRow("string longer than the frame") << lengthPrefix(12) + QByteArray::fromHex("a161617a7fff000061626364");
     QTest::newRow("wrong version") << DeviceLink::encodeFrame(wrongVersion);
     QTest::newRow("unknown type") << DeviceLink::encodeFrame(unknownType);
     QTest::newRow("reply without id") << DeviceLink::encodeFrame(replyWithoutId);

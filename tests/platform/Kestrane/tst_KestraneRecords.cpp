@@ -50,6 +50,8 @@ private slots:
     void takeFrame_data();
     void takeFrame();
     void takeFrameWaitsForWholeFrame();
+    void cborHeaders_data();
+    void cborHeaders();
 };
 
 void tst_KestraneRecords::windowDefaults()
@@ -584,6 +586,9 @@ void tst_KestraneRecords::takeFrame_data()
                                     << int(DeviceLink::TakeResult::Bad);
     QTest::newRow("truncated map") << lengthPrefix(quint32(goodPayload.size() - 1)) + goodPayload.left(goodPayload.size() - 1)
                                    << int(DeviceLink::TakeResult::Bad);
+    // {"a": a text that claims 2 GiB}: refused before anything is reserved.
+    QTest::newRow("string longer than the frame")
+        << lengthPrefix(12) + QByteArray::fromHex("a161617a7fff000061626364") << int(DeviceLink::TakeResult::Bad);
 }
 
 void tst_KestraneRecords::takeFrame()
@@ -622,6 +627,88 @@ void tst_KestraneRecords::takeFrameWaitsForWholeFrame()
     }
     QCOMPARE(seen, (QList<qint64>{1, 2}));
     QVERIFY(buffer.isEmpty());
+}
+
+void tst_KestraneRecords::cborHeaders_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("headers");
+    QTest::addColumn<bool>("isMap"); // decodeMap takes it
+
+    const int sound = int(DeviceLink::CborHeaders::Sound);
+    const int lying = int(DeviceLink::CborHeaders::Lying);
+    const int malformed = int(DeviceLink::CborHeaders::Malformed);
+    const auto hex = [](const char *text) { return QByteArray::fromHex(text); };
+
+    QCborMap message = DeviceLink::message(QStringLiteral("found"));
+    message.insert(QLatin1String("blob"), QByteArray(300, 'x'));
+    message.insert(QLatin1String("list"), QCborArray{1, QStringLiteral("two"), QCborMap{{3, 4.5}}});
+    QTest::newRow("message") << message.toCborValue().toCbor() << sound << true;
+    QTest::newRow("empty map") << hex("a0") << sound << true;
+    QTest::newRow("nothing") << QByteArray() << sound << false;
+    QTest::newRow("two items") << hex("a0a0") << sound << false;
+    QTest::newRow("array") << hex("820102") << sound << false;
+
+    QTest::newRow("text fills the rest") << hex("a1616163616263") << sound << true;
+    QTest::newRow("text one byte long") << hex("a1616164616263") << lying << false;
+    QTest::newRow("text claims 2 GiB") << hex("a161617a7fff000061626364") << lying << false;
+    QTest::newRow("bytes claim 4 GiB") << hex("a161615affffffff00") << lying << false;
+    QTest::newRow("bytes claim 2^64-1") << hex("a161615bffffffffffffffff00") << lying << false;
+    QTest::newRow("key claims 2 GiB") << hex("a17a7fffffff") << lying << false;
+    QTest::newRow("array claims more items than bytes") << hex("a161619a7fffffff01") << lying << false;
+    QTest::newRow("map claims more pairs than bytes") << hex("a16161a301020304") << lying << false;
+    QTest::newRow("map pairs fill the rest") << hex("a16161a201020304") << sound << true;
+    QTest::newRow("nested lie") << hex("a1616b8281405a7fffffff") << lying << false;
+    QTest::newRow("nested honest") << hex("a1616b828140a0") << sound << true;
+    QTest::newRow("lie inside a tag") << hex("a16161c25a7fffffff") << lying << false;
+    QTest::newRow("lie after a sound item") << hex("a07a7fffffff") << lying << false;
+
+    QTest::newRow("indefinite text") << hex("a161617f616162626260ff") << sound << true;
+    QTest::newRow("indefinite bytes, chunk claims 2 GiB") << hex("a161615f5a7fffffff00ff") << lying << false;
+    QTest::newRow("indefinite bytes, text chunk") << hex("a161615f6161ff") << malformed << false;
+    QTest::newRow("indefinite text inside indefinite text") << hex("a161617f7fffff") << malformed << false;
+    QTest::newRow("indefinite map") << hex("bf616101ff") << sound << true;
+    QTest::newRow("indefinite array in indefinite map") << hex("bf61619f0102ffff") << sound << true;
+    QTest::newRow("indefinite map, key without value") << hex("bf6161ff") << malformed << false;
+    QTest::newRow("indefinite array unended") << hex("a161619f0102") << malformed << false;
+    QTest::newRow("break outside anything") << hex("a16161ff") << malformed << false;
+    QTest::newRow("indefinite integer") << hex("a161611f") << malformed << false;
+
+    QTest::newRow("truncated 2-byte length") << hex("a1616179ff") << malformed << false;
+    QTest::newRow("truncated 8-byte length") << hex("a161617b000000") << malformed << false;
+    QTest::newRow("truncated integer") << hex("a161611a0001") << malformed << false;
+    QTest::newRow("truncated map") << hex("a26161016162") << malformed << false;
+    QTest::newRow("tag without its item") << hex("a16161c1") << malformed << false;
+    QTest::newRow("reserved length code") << hex("a161611c") << malformed << false;
+    QTest::newRow("simple value in two bytes") << hex("a16161f810") << malformed << false;
+    QTest::newRow("double") << hex("a16161fb3ff8000000000000") << sound << true;
+    QTest::newRow("truncated float") << hex("a16161fa0000") << malformed << false;
+
+    // The decoder takes 1024 levels; the walk refuses only far deeper nesting.
+    const auto nested = [](int depth) { return QByteArray("\xa1\x61\x61", 3) + QByteArray(depth, '\x81') + '\x01'; };
+    QTest::newRow("1000 levels") << nested(1000) << sound << true;
+    QTest::newRow("2000 levels") << nested(2000) << sound << false;
+    QTest::newRow("5000 levels") << nested(5000) << malformed << false;
+}
+
+void tst_KestraneRecords::cborHeaders()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, headers);
+    QFETCH(bool, isMap);
+    QCOMPARE(int(DeviceLink::checkCborHeaders(bytes)), headers);
+    // The walk never refuses what the decoder would take.
+    if (headers == int(DeviceLink::CborHeaders::Malformed)) {
+        QCborParserError error;
+        QCborValue::fromCbor(bytes, &error);
+        QVERIFY(error.error != QCborError::NoError);
+    }
+    QCborMap map;
+    QString error;
+    QCOMPARE(DeviceLink::decodeMap(bytes, map, &error), isMap);
+    QCOMPARE(error.isEmpty(), isMap);
+    if (isMap)
+        QCOMPARE(map, QCborValue::fromCbor(bytes).toMap());
 }
 
 QTEST_MAIN(tst_KestraneRecords)

@@ -1,7 +1,0 @@
-#include "Pages/OtherSettingsWidget.h"
-
-OtherSettingsWidget::OtherSettingsWidget(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("OtherSettingsWidget"));
-}

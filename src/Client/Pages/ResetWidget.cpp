@@ -1,7 +1,0 @@
-#include "Pages/ResetWidget.h"
-
-ResetWidget::ResetWidget(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("ResetWidget"));
-}

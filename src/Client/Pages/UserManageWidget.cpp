@@ -1,7 +1,0 @@
-#include "Pages/UserManageWidget.h"
-
-UserManageWidget::UserManageWidget(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("UserManageWidget"));
-}

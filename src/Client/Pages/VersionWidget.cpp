@@ -1,7 +1,0 @@
-#include "Pages/VersionWidget.h"
-
-VersionWidget::VersionWidget(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("VersionWidget"));
-}
