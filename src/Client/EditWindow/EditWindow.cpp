@@ -354,6 +354,12 @@ void EditWindow::switchScreen(int index)
             QSignalBlocker blocker(ui->screenSwitchWidget);
             ui->screenSwitchWidget->setCurrentIndex(m_currentGroupIndex);
         }
+        // A lost link brings the login dialog; a box over it would only be
+        // in the way.
+        if (!device()->isConnected()) {
+            ReportLog::write(QtWarningMsg, tr("切换大屏失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+            return;
+        }
         MessageBoxDialog::critical(this, tr("切换大屏失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSettings>
 
 QColor FancyBarHoverColor = QColor(0xff, 0xff, 0xff, 0x32);
@@ -69,13 +68,31 @@ Q_LOGGING_CATEGORY(lcTheme, "kr.client.theme")
 constexpr qint64 kMaxThemeFileSize = 64 * 1024;
 
 // The texts of a theme file by "Section/Key". The file is read here rather
-// than by QSettings, which turns a value "@Variant(...)" into a serialised Qt
-// object: a damaged one crashes it, at every start of the program.
+// than by QSettings, which decodes a value "@Variant(...)" as a serialised Qt
+// object: a damaged one crashes it, and the theme is read at every start.
+// What themes never use is left out: backslash escapes, percent-encoded keys,
+// the section General.
 struct ThemeFileTexts
 {
     QHash<QString, QString> texts;
     QString damage; // why the file is no theme; texts is empty then
 };
+
+// QSettings trims keys, values and the start of a line of blanks only, and
+// section names of ASCII white space, never of every Unicode space.
+const QString kBlanks = QStringLiteral(" \t");
+const QString kAsciiSpaces = QStringLiteral(" \t\n\v\f\r");
+
+QString trimmedOf(const QString &text, const QString &spaces)
+{
+    int first = 0;
+    int last = text.size();
+    while (first < last && spaces.contains(text.at(first)))
+        ++first;
+    while (last > first && spaces.contains(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
 
 // A value as QSettings reads the theme's plain form: quotes keep what they
 // enclose, blanks around the rest go, and an unquoted comma makes a list,
@@ -87,7 +104,7 @@ QString iniText(const QString &raw)
     bool inQuotes = false;
     int i = 0;
     const auto skipBlanks = [&raw, &i]() {
-        while (i < raw.size() && (raw.at(i) == QLatin1Char(' ') || raw.at(i) == QLatin1Char('\t')))
+        while (i < raw.size() && kBlanks.contains(raw.at(i)))
             ++i;
     };
     skipBlanks();
@@ -104,9 +121,7 @@ QString iniText(const QString &raw)
             text += c;
         }
     }
-    while (!quoted && (text.endsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char('\t'))))
-        text.chop(1);
-    return text;
+    return quoted ? text : trimmedOf(text, kBlanks);
 }
 
 ThemeFileTexts readThemeFile(const QString &path)
@@ -126,52 +141,59 @@ ThemeFileTexts readThemeFile(const QString &path)
     const bool utf8 = bytes.startsWith("\xef\xbb\xbf");
     if (utf8)
         bytes.remove(0, 3);
-    const QStringList lines = (utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes)).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    // With the size given: a NUL byte does not end the text.
+    const QString text = utf8 ? QString::fromUtf8(bytes.constData(), bytes.size())
+                              : QString::fromLatin1(bytes.constData(), bytes.size());
     QString section;
-    for (int number = 1; number <= lines.size(); ++number) {
-        const QString &line = lines.at(number - 1);
-        const auto damaged = [&result, number](const QString &why) {
-            result.texts.clear();
-            result.damage = QStringLiteral("line %1 %2").arg(number).arg(why);
-            return result;
-        };
-        // A ';' outside quotes starts a comment; the first '=' outside them ends the key.
+    int pos = 0;
+    while (pos < text.size()) {
+        // A line ends at a line break outside quotes; a ';' outside them
+        // starts a comment, and the first '=' ends the key.
+        const int start = pos;
+        int end = -1;
         int equals = -1;
-        int end = line.size();
         bool inQuotes = false;
-        for (int i = 0; i < line.size() && end == line.size(); ++i) {
-            const QChar c = line.at(i);
+        for (; pos < text.size(); ++pos) {
+            const QChar c = text.at(pos);
+            if ((c == QLatin1Char('\n') || c == QLatin1Char('\r')) && !inQuotes)
+                break;
+            if (end >= 0)
+                continue; // a comment runs to the line break, quotes and all
             if (c == QLatin1Char('"'))
                 inQuotes = !inQuotes;
             else if (!inQuotes && c == QLatin1Char(';'))
-                end = i;
+                end = pos;
             else if (!inQuotes && c == QLatin1Char('=') && equals < 0)
-                equals = i;
+                equals = pos;
         }
-        if (inQuotes)
-            return damaged(QStringLiteral("opens a quote it does not close"));
-        const QString content = line.left(end).trimmed();
+        if (end < 0)
+            end = pos;
+        ++pos;
+        const QString content = trimmedOf(text.mid(start, end - start), kBlanks);
         if (content.isEmpty())
             continue;
         // Slips QSettings reads past are read past here too: a section name
         // without its ']', a line that is no key=value.
         if (content.startsWith(QLatin1Char('['))) {
             const int close = content.indexOf(QLatin1Char(']'));
-            section = content.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            section = trimmedOf(content.mid(1, close < 0 ? -1 : close - 1), kAsciiSpaces);
             continue;
         }
         if (equals < 0)
             continue;
-        QString text = iniText(line.mid(equals + 1, end - equals - 1));
+        const QString key = trimmedOf(text.mid(start, equals - start), kBlanks);
+        QString value = iniText(text.mid(equals + 1, end - equals - 1));
         // "@@" stands for a text beginning with "@"; any other "@Type(...)"
         // is a serialised value, which no theme holds.
-        if (text.startsWith(QLatin1String("@@")))
-            text.remove(0, 1);
-        else if (text.startsWith(QLatin1Char('@')) && text.endsWith(QLatin1Char(')')))
-            return damaged(QStringLiteral("holds a serialised value, not a text"));
-        const QString key = line.left(equals).trimmed();
+        if (value.startsWith(QLatin1String("@@"))) {
+            value.remove(0, 1);
+        } else if (value.startsWith(QLatin1Char('@')) && value.endsWith(QLatin1Char(')'))) {
+            result.texts.clear();
+            result.damage = QStringLiteral("the value of \"%1\" is a serialised object, not a text").arg(key);
+            return result;
+        }
         if (!key.isEmpty())
-            result.texts.insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, text);
+            result.texts.insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, value);
     }
     return result;
 }

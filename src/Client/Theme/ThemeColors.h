@@ -31,7 +31,9 @@ extern QColor AppForegroundColor;
 // Loads the theme named by the setting "theme" (see currentTheme).
 void initTheme();
 // Reads the eighteen colours of a theme file; a colour the file lacks (or holds in a
-// malformed form) takes its built-in value. A missing file changes nothing.
+// malformed form) takes its built-in value. A missing file changes nothing; a damaged
+// one (unreadable, far too large, holding a serialised object) gives every colour its
+// built-in value and logs why.
 void loadThemeColors(const QString &path);
 // Stores the theme path in the setting "theme" and loads its colours.
 void setTheme(const QString &path);

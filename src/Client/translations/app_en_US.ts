@@ -118,6 +118,123 @@
     </message>
 </context>
 <context>
+    <name>EditWindow</name>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>OSD</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>BKG</translation>
+    </message>
+    <message>
+        <source>大屏布局</source>
+        <translation>Screen layout</translation>
+    </message>
+    <message>
+        <source>编辑布局</source>
+        <translation>Edit Layout</translation>
+    </message>
+    <message>
+        <source>保存布局</source>
+        <translation>Save Layout</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>切换大屏失败！</source>
+        <translation>Failed to switch the screen!</translation>
+    </message>
+    <message>
+        <source>读取窗口列表失败！</source>
+        <translation>Failed to read the windows!</translation>
+    </message>
+    <message>
+        <source>清空窗口失败！</source>
+        <translation>Failed to clear the window!</translation>
+    </message>
+    <message>
+        <source>资源超限，操作无效！</source>
+        <translation>Resource exceeded limit, operation invalid!</translation>
+    </message>
+    <message>
+        <source>大屏无效！</source>
+        <translation>The screen is invalid!</translation>
+    </message>
+    <message>
+        <source>请选择信号源！</source>
+        <translation>Please select a signal source!</translation>
+    </message>
+    <message>
+        <source>开窗失败！</source>
+        <translation>Opening window failed!</translation>
+    </message>
+    <message>
+        <source>窗口切换信号源失败！</source>
+        <translation>Switching signal source failed!</translation>
+    </message>
+    <message>
+        <source>移动窗口失败！</source>
+        <translation>Failed to move window!</translation>
+    </message>
+    <message>
+        <source>关窗失败！</source>
+        <translation>Closing the window failed!</translation>
+    </message>
+    <message>
+        <source>已经是顶层窗口！</source>
+        <translation>The window is already on the top!</translation>
+    </message>
+    <message>
+        <source>已经是底层窗口！</source>
+        <translation>The window is already at the bottom!</translation>
+    </message>
+    <message>
+        <source>窗口置顶失败！</source>
+        <translation>Topping window failed!</translation>
+    </message>
+    <message>
+        <source>窗口置底失败！</source>
+        <translation>Bottoming window failed!</translation>
+    </message>
+    <message>
+        <source>更改窗口属性失败！</source>
+        <translation>Failed to change window properties!</translation>
+    </message>
+    <message>
+        <source>是否关闭全部图层？</source>
+        <translation>Do you want to close all windows?</translation>
+    </message>
+</context>
+<context>
+    <name>EditWindowAttributWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>EditWindowLeftWidget</name>
+    <message>
+        <source>Input Signal</source>
+        <translation>Input Signal</translation>
+    </message>
+</context>
+<context>
     <name>ErrorPortSettingsDialog</name>
     <message>
         <source>Error Port Settings</source>
@@ -172,6 +289,37 @@
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>InputSignalWidget</name>
+    <message>
+        <source>Video Inputs</source>
+        <translation>Video Inputs</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>请输入信号名称：</source>
+        <translation>Please enter the signal name:</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>修改名称失败！</source>
+        <translation>Failed to modify the name!</translation>
     </message>
 </context>
 <context>
@@ -508,6 +656,825 @@
     <message>
         <source>Software Version</source>
         <translation>Software Version</translation>
+    </message>
+</context>
+<context>
+    <name>AddUserDialog</name>
+    <message>
+        <source>New User</source>
+        <translation>New User</translation>
+    </message>
+</context>
+<context>
+    <name>AddUserWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>User Name:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>Confirm Password:</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Role:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>Web Operator</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>User name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>Password cannot be empty!</translation>
+    </message>
+    <message>
+        <source>密码和确认密码不一致！</source>
+        <translation>The password is inconsistent with the confirmed password!</translation>
+    </message>
+    <message>
+        <source>用户名已存在！</source>
+        <translation>Username already exists!</translation>
+    </message>
+    <message>
+        <source>添加用户失败！</source>
+        <translation>Failed to add user!</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Change Password</source>
+        <translation>Change Password</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>User Name:</translation>
+    </message>
+    <message>
+        <source>Old Password:</source>
+        <translation>Old Password:</translation>
+    </message>
+    <message>
+        <source>New Password:</source>
+        <translation>New Password:</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>Confirm Password:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>新密码和确认密码不一致！</source>
+        <translation>The new password is inconsistent with the confirmed password!</translation>
+    </message>
+    <message>
+        <source>修改用户密码失败！</source>
+        <translation>Failed to modify user password!</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyUserRoleDialog</name>
+    <message>
+        <source>Modify User Role</source>
+        <translation>Modify User Role</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyUserRoleWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>User Name:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Role:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>Web Operator</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>User name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>Password cannot be empty!</translation>
+    </message>
+    <message>
+        <source>用户密码校验失败！</source>
+        <translation>User password verification failed!</translation>
+    </message>
+    <message>
+        <source>修改用户权限失败！</source>
+        <translation>Failed to modify user permissions!</translation>
+    </message>
+</context>
+<context>
+    <name>UserManageWidget</name>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>User Name</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Role</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>Web Operator</translation>
+    </message>
+    <message>
+        <source>Modify Role</source>
+        <translation>Modify Role</translation>
+    </message>
+    <message>
+        <source>Modify Password</source>
+        <translation>Modify Password</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>资源超限，操作无效！</source>
+        <translation>Resource exceeded limit, operation invalid!</translation>
+    </message>
+    <message>
+        <source>添加用户成功！</source>
+        <translation>Add User Successful!</translation>
+    </message>
+    <message>
+        <source>修改用户成功！</source>
+        <translation>Modify user successfully!</translation>
+    </message>
+    <message>
+        <source>修改密码成功！</source>
+        <translation>Password change successful!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete!</source>
+        <translation>Are you sure you want to delete!</translation>
+    </message>
+    <message>
+        <source>删除用户成功！</source>
+        <translation>Delete user successfully!</translation>
+    </message>
+    <message>
+        <source>Delete failed!</source>
+        <translation>Delete failed!</translation>
+    </message>
+</context>
+<context>
+    <name>ResetWidget</name>
+    <message>
+        <source>恢复出厂配置</source>
+        <translation>Restore the factory configuration</translation>
+    </message>
+    <message>
+        <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
+提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</source>
+        <translation>After the factory reset the device's configuration returns to its factory state; use with care!
+Tip: after clicking &quot;Reset&quot;, power the device off and on again; its IP address then is 192.168.1.250.</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>重启设备</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>确定要恢复出厂配置吗？</source>
+        <translation>Are you sure you want to restore the factory configuration?</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置失败！</source>
+        <translation>Factory reset failed!</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
+        <translation>The factory configuration is restored successfully, and the software will restart soon. Please power off the device and restart it!</translation>
+    </message>
+    <message>
+        <source>确定要重启设备吗？</source>
+        <translation>Are you sure you want to restart your device?</translation>
+    </message>
+    <message>
+        <source>重启设备失败！</source>
+        <translation>Reboot device failed!</translation>
+    </message>
+    <message>
+        <source>重启设备成功！</source>
+        <translation>Reboot the device successfully!</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSettingsWidget</name>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Select Language:</source>
+        <translation>Select Language:</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>Play video streaming in editing area</source>
+        <translation>Play video streaming in editing area</translation>
+    </message>
+    <message>
+        <source>Save Log</source>
+        <translation>Save Log</translation>
+    </message>
+    <message>
+        <source>Save logs to a local file.</source>
+        <translation>Save logs to a local file.</translation>
+    </message>
+    <message>
+        <source>重启软件后生效！</source>
+        <translation>Restart the software to take effect!</translation>
+    </message>
+</context>
+<context>
+    <name>VersionWidget</name>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>控制软件：</source>
+        <translation>Control software:</translation>
+    </message>
+    <message>
+        <source>服务端版本：</source>
+        <translation>Server version:</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>高清输入端口数量：</source>
+        <translation>High-definition input ports:</translation>
+    </message>
+    <message>
+        <source>高清输出端口数量：</source>
+        <translation>High-definition output ports:</translation>
+    </message>
+    <message>
+        <source>4K输入端口数量：</source>
+        <translation>4K input ports:</translation>
+    </message>
+    <message>
+        <source>4K输出端口数量：</source>
+        <translation>4K output ports:</translation>
+    </message>
+    <message>
+        <source>开窗数量：</source>
+        <translation>Maximum windows:</translation>
+    </message>
+    <message>
+        <source>获取设备信息失败！</source>
+        <translation>Failed to get device information!</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWindow</name>
+    <message>
+        <source>Attribute</source>
+        <translation>Attribute</translation>
+    </message>
+</context>
+<context>
+    <name>NetWorkWidget</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP Address:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnet Mask:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC:</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS:</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>The IP address is incorrect!</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>The subnet mask is incorrect!</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>The default gateway is incorrect!</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>The IP address is different from the default gateway network segment!</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>Network modification succeeded!</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>Failed to modify the network!</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>Failed to get network parameters!</translation>
+    </message>
+</context>
+<context>
+    <name>CtrlCardSettingsWidget</name>
+    <message>
+        <source>设备信息</source>
+        <translation>Device Info</translation>
+    </message>
+    <message>
+        <source>服务端版本：</source>
+        <translation>Server version:</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>输入端口数量：</source>
+        <translation>Input ports:</translation>
+    </message>
+    <message>
+        <source>输出端口数量：</source>
+        <translation>Output ports:</translation>
+    </message>
+    <message>
+        <source>开窗数量：</source>
+        <translation>Maximum windows:</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>获取设备信息失败！</source>
+        <translation>Failed to get device information!</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP Address:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnet Mask:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC:</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>The IP address is incorrect!</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>The subnet mask is incorrect!</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>The default gateway is incorrect!</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>The IP address is different from the default gateway network segment!</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>Network modification succeeded!</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>Failed to modify the network!</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>Failed to get network parameters!</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewCardSettingsWidget</name>
+    <message>
+        <source>硬件版本：</source>
+        <translation>HD:</translation>
+    </message>
+    <message>
+        <source>FPGA版本：</source>
+        <translation>FPGA:</translation>
+    </message>
+    <message>
+        <source>MCU版本：</source>
+        <translation>MCU:</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>Failed to get data!</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP Address:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnet Mask:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC:</translation>
+    </message>
+    <message>
+        <source>TCP Port:</source>
+        <translation>TCP Port:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>The IP address is incorrect!</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>The subnet mask is incorrect!</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>The default gateway is incorrect!</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>The IP address is different from the default gateway network segment!</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>Network modification succeeded!</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>Failed to modify the network!</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>Failed to get network parameters!</translation>
+    </message>
+</context>
+<context>
+    <name>CardPortSettingsWidget</name>
+    <message>
+        <source>端口信息</source>
+        <translation>Port Info</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Failed to modify the name!</source>
+        <translation>Failed to modify the name!</translation>
+    </message>
+</context>
+<context>
+    <name>ControlProcessorWidget</name>
+    <message>
+        <source>Environmental</source>
+        <translation>Environmental</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>Dimming</source>
+        <translation>Dimming</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Light switch</source>
+        <translation>Light switch</translation>
+    </message>
+    <message>
+        <source>Purifier</source>
+        <translation>Purifier</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>alarm</comment>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Linkage</source>
+        <translation>Linkage</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Power on</source>
+        <translation>Power on</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>Power off</translation>
+    </message>
+    <message>
+        <source>Desktop microphone</source>
+        <translation>Desktop microphone</translation>
+    </message>
+    <message>
+        <source>Wireless microphone</source>
+        <translation>Wireless microphone</translation>
+    </message>
+    <message>
+        <source>Computer audio</source>
+        <translation>Computer audio</translation>
+    </message>
+    <message>
+        <source>Screen audio</source>
+        <translation>Screen audio</translation>
+    </message>
+    <message>
+        <source>Conference screen</source>
+        <translation>Conference screen</translation>
+    </message>
+    <message>
+        <source>Polycom auxiliary flow</source>
+        <translation>Polycom auxiliary flow</translation>
+    </message>
+    <message>
+        <source>Polycom</source>
+        <comment>to the conference screen</comment>
+        <translation>Polycom</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>to the conference screen</comment>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>to the conference screen</comment>
+        <translation>Notebook</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>auxiliary flow</comment>
+        <translation>Notebook</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>auxiliary flow</comment>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>auxiliary flow</comment>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Volume-</source>
+        <translation>Volume-</translation>
+    </message>
+    <message>
+        <source>Volume+</source>
+        <translation>Volume+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>Dial</translation>
+    </message>
+    <message>
+        <source>Hang</source>
+        <translation>Hang</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>Control failed!</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControlWidget</name>
+    <message>
+        <source>Screen Control</source>
+        <translation>Screen Control</translation>
+    </message>
+    <message>
+        <source>Power On</source>
+        <translation>Power On</translation>
+    </message>
+    <message>
+        <source>Power Off</source>
+        <translation>Power Off</translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation>Protocol:</translation>
+    </message>
+    <message>
+        <source>Please set the screen control protocol!</source>
+        <translation>Please set the screen control protocol!</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>Control failed!</translation>
+    </message>
+    <message>
+        <source>The screen has been turned on!</source>
+        <translation>The screen has been turned on!</translation>
+    </message>
+    <message>
+        <source>The screen has been turned off!</source>
+        <translation>The screen has been turned off!</translation>
+    </message>
+</context>
+<context>
+    <name>PeripheralsWidget</name>
+    <message>
+        <source>Screen control</source>
+        <translation>Screen control</translation>
+    </message>
+    <message>
+        <source>Central control</source>
+        <translation>Central control</translation>
     </message>
 </context>
 </TS>

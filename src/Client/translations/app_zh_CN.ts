@@ -118,6 +118,123 @@
     </message>
 </context>
 <context>
+    <name>EditWindow</name>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>清屏</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>底图</translation>
+    </message>
+    <message>
+        <source>大屏布局</source>
+        <translation>大屏布局</translation>
+    </message>
+    <message>
+        <source>编辑布局</source>
+        <translation>编辑布局</translation>
+    </message>
+    <message>
+        <source>保存布局</source>
+        <translation>保存布局</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>切换大屏失败！</source>
+        <translation>切换大屏失败！</translation>
+    </message>
+    <message>
+        <source>读取窗口列表失败！</source>
+        <translation>读取窗口列表失败！</translation>
+    </message>
+    <message>
+        <source>清空窗口失败！</source>
+        <translation>清空窗口失败！</translation>
+    </message>
+    <message>
+        <source>资源超限，操作无效！</source>
+        <translation>资源超限，操作无效！</translation>
+    </message>
+    <message>
+        <source>大屏无效！</source>
+        <translation>大屏无效！</translation>
+    </message>
+    <message>
+        <source>请选择信号源！</source>
+        <translation>请选择信号源！</translation>
+    </message>
+    <message>
+        <source>开窗失败！</source>
+        <translation>开窗失败！</translation>
+    </message>
+    <message>
+        <source>窗口切换信号源失败！</source>
+        <translation>窗口切换信号源失败！</translation>
+    </message>
+    <message>
+        <source>移动窗口失败！</source>
+        <translation>移动窗口失败！</translation>
+    </message>
+    <message>
+        <source>关窗失败！</source>
+        <translation>关窗失败！</translation>
+    </message>
+    <message>
+        <source>已经是顶层窗口！</source>
+        <translation>已经是顶层窗口！</translation>
+    </message>
+    <message>
+        <source>已经是底层窗口！</source>
+        <translation>已经是底层窗口！</translation>
+    </message>
+    <message>
+        <source>窗口置顶失败！</source>
+        <translation>窗口置顶失败！</translation>
+    </message>
+    <message>
+        <source>窗口置底失败！</source>
+        <translation>窗口置底失败！</translation>
+    </message>
+    <message>
+        <source>更改窗口属性失败！</source>
+        <translation>更改窗口属性失败！</translation>
+    </message>
+    <message>
+        <source>是否关闭全部图层？</source>
+        <translation>是否关闭全部图层？</translation>
+    </message>
+</context>
+<context>
+    <name>EditWindowAttributWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>EditWindowLeftWidget</name>
+    <message>
+        <source>Input Signal</source>
+        <translation>输入信号</translation>
+    </message>
+</context>
+<context>
     <name>ErrorPortSettingsDialog</name>
     <message>
         <source>Error Port Settings</source>
@@ -172,6 +289,37 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>InputSignalWidget</name>
+    <message>
+        <source>Video Inputs</source>
+        <translation>视频输入</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>输入裁剪</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>请输入信号名称：</source>
+        <translation>请输入信号名称：</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>修改名称失败！</source>
+        <translation>修改名称失败！</translation>
     </message>
 </context>
 <context>
@@ -508,6 +656,825 @@
     <message>
         <source>Software Version</source>
         <translation>软件版本</translation>
+    </message>
+</context>
+<context>
+    <name>AddUserDialog</name>
+    <message>
+        <source>New User</source>
+        <translation>新建用户</translation>
+    </message>
+</context>
+<context>
+    <name>AddUserWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>确认密码：</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>web操作员</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>密码不能为空！</translation>
+    </message>
+    <message>
+        <source>密码和确认密码不一致！</source>
+        <translation>密码和确认密码不一致！</translation>
+    </message>
+    <message>
+        <source>用户名已存在！</source>
+        <translation>用户名已存在！</translation>
+    </message>
+    <message>
+        <source>添加用户失败！</source>
+        <translation>添加用户失败！</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Change Password</source>
+        <translation>修改密码</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Old Password:</source>
+        <translation>旧密码：</translation>
+    </message>
+    <message>
+        <source>New Password:</source>
+        <translation>新密码：</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>确认密码：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>新密码和确认密码不一致！</source>
+        <translation>新密码和确认密码不一致！</translation>
+    </message>
+    <message>
+        <source>修改用户密码失败！</source>
+        <translation>修改用户密码失败！</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyUserRoleDialog</name>
+    <message>
+        <source>Modify User Role</source>
+        <translation>修改用户角色</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyUserRoleWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>web操作员</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>密码不能为空！</translation>
+    </message>
+    <message>
+        <source>用户密码校验失败！</source>
+        <translation>用户密码校验失败！</translation>
+    </message>
+    <message>
+        <source>修改用户权限失败！</source>
+        <translation>修改用户权限失败！</translation>
+    </message>
+</context>
+<context>
+    <name>UserManageWidget</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>web操作员</translation>
+    </message>
+    <message>
+        <source>Modify Role</source>
+        <translation>修改角色</translation>
+    </message>
+    <message>
+        <source>Modify Password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>资源超限，操作无效！</source>
+        <translation>资源超限，操作无效！</translation>
+    </message>
+    <message>
+        <source>添加用户成功！</source>
+        <translation>添加用户成功！</translation>
+    </message>
+    <message>
+        <source>修改用户成功！</source>
+        <translation>修改用户成功！</translation>
+    </message>
+    <message>
+        <source>修改密码成功！</source>
+        <translation>修改密码成功！</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete!</source>
+        <translation>确定要删除吗！</translation>
+    </message>
+    <message>
+        <source>删除用户成功！</source>
+        <translation>删除用户成功！</translation>
+    </message>
+    <message>
+        <source>Delete failed!</source>
+        <translation>删除失败！</translation>
+    </message>
+</context>
+<context>
+    <name>ResetWidget</name>
+    <message>
+        <source>恢复出厂配置</source>
+        <translation>恢复出厂配置</translation>
+    </message>
+    <message>
+        <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
+提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</source>
+        <translation>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
+提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>恢复出厂</translation>
+    </message>
+    <message>
+        <source>重启设备</source>
+        <translation>重启设备</translation>
+    </message>
+    <message>
+        <source>确定要恢复出厂配置吗？</source>
+        <translation>确定要恢复出厂配置吗？</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置失败！</source>
+        <translation>恢复出厂配置失败！</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
+        <translation>恢复出厂配置成功，软件即将重启，请将设备断电重启！</translation>
+    </message>
+    <message>
+        <source>确定要重启设备吗？</source>
+        <translation>确定要重启设备吗？</translation>
+    </message>
+    <message>
+        <source>重启设备失败！</source>
+        <translation>重启设备失败！</translation>
+    </message>
+    <message>
+        <source>重启设备成功！</source>
+        <translation>重启设备成功！</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSettingsWidget</name>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Select Language:</source>
+        <translation>选择语言：</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>性能</translation>
+    </message>
+    <message>
+        <source>Play video streaming in editing area</source>
+        <translation>在编辑区域播放视频流</translation>
+    </message>
+    <message>
+        <source>Save Log</source>
+        <translation>保存日志</translation>
+    </message>
+    <message>
+        <source>Save logs to a local file.</source>
+        <translation>将日志保存到本地文件。</translation>
+    </message>
+    <message>
+        <source>重启软件后生效！</source>
+        <translation>重启软件后生效！</translation>
+    </message>
+</context>
+<context>
+    <name>VersionWidget</name>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>控制软件：</source>
+        <translation>控制软件：</translation>
+    </message>
+    <message>
+        <source>服务端版本：</source>
+        <translation>服务端版本：</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>序列号：</translation>
+    </message>
+    <message>
+        <source>高清输入端口数量：</source>
+        <translation>高清输入端口数量：</translation>
+    </message>
+    <message>
+        <source>高清输出端口数量：</source>
+        <translation>高清输出端口数量：</translation>
+    </message>
+    <message>
+        <source>4K输入端口数量：</source>
+        <translation>4K输入端口数量：</translation>
+    </message>
+    <message>
+        <source>4K输出端口数量：</source>
+        <translation>4K输出端口数量：</translation>
+    </message>
+    <message>
+        <source>开窗数量：</source>
+        <translation>开窗数量：</translation>
+    </message>
+    <message>
+        <source>获取设备信息失败！</source>
+        <translation>获取设备信息失败！</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWindow</name>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+</context>
+<context>
+    <name>NetWorkWidget</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>IP地址不正确！</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>子网掩码不正确！</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>默认网关不正确！</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>IP地址和默认网关网段不同！</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>修改网络成功！</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>修改网络失败！</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>获取网络配置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>CtrlCardSettingsWidget</name>
+    <message>
+        <source>设备信息</source>
+        <translation>设备信息</translation>
+    </message>
+    <message>
+        <source>服务端版本：</source>
+        <translation>服务端版本：</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>序列号：</translation>
+    </message>
+    <message>
+        <source>输入端口数量：</source>
+        <translation>输入端口数量：</translation>
+    </message>
+    <message>
+        <source>输出端口数量：</source>
+        <translation>输出端口数量：</translation>
+    </message>
+    <message>
+        <source>开窗数量：</source>
+        <translation>开窗数量：</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>获取设备信息失败！</source>
+        <translation>获取设备信息失败！</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>IP地址不正确！</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>子网掩码不正确！</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>默认网关不正确！</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>IP地址和默认网关网段不同！</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>修改网络成功！</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>修改网络失败！</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>获取网络配置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewCardSettingsWidget</name>
+    <message>
+        <source>硬件版本：</source>
+        <translation>硬件版本：</translation>
+    </message>
+    <message>
+        <source>FPGA版本：</source>
+        <translation>FPGA版本：</translation>
+    </message>
+    <message>
+        <source>MCU版本：</source>
+        <translation>MCU版本：</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>获取数据失败！</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>TCP Port:</source>
+        <translation>TCP 端口：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>IP地址不正确！</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>子网掩码不正确！</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>默认网关不正确！</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>IP地址和默认网关网段不同！</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>修改网络成功！</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>修改网络失败！</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>获取网络配置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>CardPortSettingsWidget</name>
+    <message>
+        <source>端口信息</source>
+        <translation>端口信息</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Failed to modify the name!</source>
+        <translation>修改名称失败！</translation>
+    </message>
+</context>
+<context>
+    <name>ControlProcessorWidget</name>
+    <message>
+        <source>Environmental</source>
+        <translation>环境控制</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>机柜电源控制</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频音量调节控制</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频切换控制</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>会议相机控制</translation>
+    </message>
+    <message>
+        <source>Dimming</source>
+        <translation>会议室调光</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>窗户</translation>
+    </message>
+    <message>
+        <source>Light switch</source>
+        <translation>会议室灯光</translation>
+    </message>
+    <message>
+        <source>Purifier</source>
+        <translation>净化器</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>alarm</comment>
+        <translation>消警</translation>
+    </message>
+    <message>
+        <source>Linkage</source>
+        <translation>联动</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>空调温度</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Power on</source>
+        <translation>电源开启</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>电源关闭</translation>
+    </message>
+    <message>
+        <source>Desktop microphone</source>
+        <translation>桌面话筒</translation>
+    </message>
+    <message>
+        <source>Wireless microphone</source>
+        <translation>无线话筒</translation>
+    </message>
+    <message>
+        <source>Computer audio</source>
+        <translation>电脑音频</translation>
+    </message>
+    <message>
+        <source>Screen audio</source>
+        <translation>大屏音频</translation>
+    </message>
+    <message>
+        <source>Conference screen</source>
+        <translation>会议大屏</translation>
+    </message>
+    <message>
+        <source>Polycom auxiliary flow</source>
+        <translation>宝利通辅流</translation>
+    </message>
+    <message>
+        <source>Polycom</source>
+        <comment>to the conference screen</comment>
+        <translation>宝利通到大屏</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>to the conference screen</comment>
+        <translation>机房电脑到大屏</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>to the conference screen</comment>
+        <translation>笔记本到大屏</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>auxiliary flow</comment>
+        <translation>笔记本到宝利通辅流</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>auxiliary flow</comment>
+        <translation>机房电脑到宝利通辅流</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>auxiliary flow</comment>
+        <translation>清除宝利通辅流</translation>
+    </message>
+    <message>
+        <source>Volume-</source>
+        <translation>音量-</translation>
+    </message>
+    <message>
+        <source>Volume+</source>
+        <translation>音量+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>拨号</translation>
+    </message>
+    <message>
+        <source>Hang</source>
+        <translation>挂断</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>控制失败！</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControlWidget</name>
+    <message>
+        <source>Screen Control</source>
+        <translation>大屏控制</translation>
+    </message>
+    <message>
+        <source>Power On</source>
+        <translation>开屏</translation>
+    </message>
+    <message>
+        <source>Power Off</source>
+        <translation>关屏</translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation>屏控协议：</translation>
+    </message>
+    <message>
+        <source>Please set the screen control protocol!</source>
+        <translation>请设置屏控协议！</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>控制失败！</translation>
+    </message>
+    <message>
+        <source>The screen has been turned on!</source>
+        <translation>大屏已开机！</translation>
+    </message>
+    <message>
+        <source>The screen has been turned off!</source>
+        <translation>大屏已关机！</translation>
+    </message>
+</context>
+<context>
+    <name>PeripheralsWidget</name>
+    <message>
+        <source>Screen control</source>
+        <translation>大屏控制</translation>
+    </message>
+    <message>
+        <source>Central control</source>
+        <translation>中控</translation>
     </message>
 </context>
 </TS>

@@ -416,6 +416,18 @@ bool DeviceConfigManage::reNameOutputCardPort(int index, const QString &name)
         || badReply(QStringLiteral("reNameOutputCardPort"));
 }
 
+bool DeviceConfigManage::setIpCardNetCfg(int port, const QString &address, bool flag)
+{
+    Q_UNUSED(flag)
+    QCborMap args;
+    args.insert(QLatin1String("port"), port);
+    args.insert(QLatin1String("address"), address);
+    QCborValue res;
+    if (!request(QStringLiteral("setIpCardNetCfg"), args, &res))
+        return false;
+    return m_cache->applyInputPort(res.toMap().value(QLatin1String("port"))) || badReply(QStringLiteral("setIpCardNetCfg"));
+}
+
 // ---------------------------------------------------------------- groups
 
 std::set<_SCREEN_GROUP_INFO> DeviceConfigManage::getScreenGroupInfoList(bool refresh)
@@ -627,6 +639,14 @@ bool DeviceConfigManage::sendData(const QByteArray &data, bool waitReply, QByteA
         return badReply(QStringLiteral("sendData"));
     reply = bytes.toByteArray();
     return true;
+}
+
+bool DeviceConfigManage::sendDataEx(const QByteArray &data, int baud)
+{
+    QCborMap args;
+    args.insert(QLatin1String("data"), data);
+    args.insert(QLatin1String("baud"), baud);
+    return request(QStringLiteral("sendDataEx"), args);
 }
 
 std::set<_WINDOW_INFO> DeviceConfigManage::getWindowInfoListAll(bool refresh)

@@ -120,6 +120,9 @@ public:
     bool reNameInputCardPort(int index, const QString &name);
     // The cache takes the port record of the reply.
     bool reNameOutputCardPort(int index, const QString &name);
+    // Tells the device the new address of the decoder behind IP card input
+    // port; the flag is carried for callers and not sent.
+    bool setIpCardNetCfg(int port, const QString &address, bool flag);
 
     // --- screen groups ---
     std::set<NET_SDK::_SCREEN_GROUP_INFO> getScreenGroupInfoList(bool refresh = false);
@@ -174,6 +177,10 @@ public:
     // are the caller's and travel with the request. A command the device
     // refuses gives false.
     bool sendData(const QByteArray &data, bool waitReply, QByteArray &reply, int timeoutMs, const QString &text);
+    // Passes the bytes unchanged through the device to its external-control
+    // serial port at the given baud rate; true when the device took them.
+    // Answers from the port come later, one exctrlData each.
+    bool sendDataEx(const QByteArray &data, int baud);
     // Every group's windows, re-read from the device when refresh is true.
     std::set<NET_SDK::_WINDOW_INFO> getWindowInfoListAll(bool refresh = false);
     // Replaces the scenes of every group the set names.
@@ -247,6 +254,8 @@ signals:
     // The routes of a matrix switcher changed; the output ports and the
     // windows that stand for the routes are cached already.
     void syncSwitchVideo();
+    // One answer from the equipment on the external-control port, as received.
+    void exctrlData(const QByteArray &data);
 
 private:
     void onNotification(const QString &event, const QCborMap &args);

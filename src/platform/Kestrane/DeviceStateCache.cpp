@@ -158,6 +158,13 @@ const QHash<QString, DeviceStateCache::Handler> &DeviceStateCache::notificationT
              c.m_matrix = matrix;
              return emitterOf(&D::syncDeviceMode);
          }},
+        // Bytes from the external-control port, handed on as they came: the
+        // caller parses them.
+        {QStringLiteral("exctrlData"),
+         [](C &, const QCborMap &a) -> Emitter {
+             const QCborValue data = arg(a, "data");
+             return data.isByteArray() ? emitterOf(&D::exctrlData, data.toByteArray()) : Emitter();
+         }},
         {QStringLiteral("syncStandby"), [](C &, const QCborMap &) { return emitterOf(&D::syncStandby); }},
         {QStringLiteral("syncWakeup"), [](C &, const QCborMap &) { return emitterOf(&D::syncWakeup); }},
         {QStringLiteral("presetLoaded"),

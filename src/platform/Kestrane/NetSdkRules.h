@@ -36,6 +36,10 @@ inline bool isUhdCard(int cardType)
     return cardType >= CARD_TYPE_4K_HDMI && cardType <= CARD_TYPE_4K_DVI;
 }
 
+// On a preview card (CARD_TYPE_PREVIEW) the port with this number on its card
+// is the card's settings port.
+constexpr int PreviewCardSettingsPort = 2;
+
 // The device's window resource rule: every output port carries the layer
 // units (layerUnits of the source's card kind) of each window whose rectangle
 // meets the port's screen; a background picture on a screen takes one unit.

@@ -3,6 +3,9 @@
 #include "DeviceNameRule.h"
 #include "NetSdkCodec.h"
 
+#include <QHostAddress>
+#include <QRegularExpression>
+
 using namespace NET_SDK;
 
 namespace {
@@ -84,5 +87,28 @@ DeviceResult CardPorts::setInputClip(int port, int left, int top, int right, int
     p.clipBottom = bottom;
     DeviceState::replacePort(m_state.inputs, p);
     notifyPorts(QStringLiteral("syncClipChanged"), m_state.inputs);
+    return DeviceResult::success();
+}
+
+bool CardPorts::isDecoderAddress(const QString& address)
+{
+    static const QRegularExpression dotted(QStringLiteral("^\\d{1,3}(\\.\\d{1,3}){3}$"));
+    QHostAddress host;
+    return dotted.match(address).hasMatch() && host.setAddress(address)
+           && host.protocol() == QAbstractSocket::IPv4Protocol && host.isLoopback();
+}
+
+DeviceResult CardPorts::setIpCardAddress(int port, const QString& address)
+{
+    CARD_PORT_INFO p = m_state.inputPort(port);
+    if (p.portIndex < 0)
+        return noSuchInput();
+    if (p.cardType != CARD_TYPE_IP)
+        return DeviceResult::failure(QStringLiteral("not an IP card input"));
+    if (!isDecoderAddress(address))
+        return DeviceResult::failure(QStringLiteral("not a loopback IPv4 address"));
+    p.ipAddress = address;
+    DeviceState::replacePort(m_state.inputs, p);
+    notifyPorts(QStringLiteral("inputcardChanged"), m_state.inputs);
     return DeviceResult::success();
 }

@@ -2,6 +2,7 @@
 
 #include "DeviceEmulator.h"
 
+#include <QHash>
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -60,6 +61,14 @@ QString ControlChannel::help()
         "  fail OP                      make the next request of operation OP fail\n"
         "  users                        list the accounts: id, name, role and the numbers of its rights\n"
         "  net                          print the network settings and where the device listens\n"
+        "  fail OP N                    make the Nth next request of OP fail\n"
+        "  drop-after OP N              drop the links at the Nth next request of OP\n"
+        "  stall-after OP N             stop answering at the Nth next request of OP\n"
+        "  scene-reply normal|no-line-end|line-end-inside  form of the scene query's answer\n"
+        "  journal                      the requests so far, in order (no passwords)\n"
+        "  upgrades                     the firmware images the device took\n"
+        "  exctrl TEXT                  the control processor sends TEXT to the clients (exctrlData)\n"
+        "  exctrl-log                   what went out of the external-control port: baud and bytes in hex\n"
         "  status                       print the device's state\n"
         "  help                         print this list\n"
         "  quit                         stop the emulator\n");
@@ -206,10 +215,54 @@ QString ControlChannel::execute(const QString& line)
         m_emulator->setReplyDelay(ms);
         return QStringLiteral("ok");
     }
-    if (command == QLatin1String("fail")) {
-        if (words.size() != 2)
-            return usage + QStringLiteral("fail OP");
-        m_emulator->failNextCall(words[1]);
+    if (command == QLatin1String("fail") || command == QLatin1String("drop-after")
+        || command == QLatin1String("stall-after")) {
+        int nth = 1;
+        const bool counted = words.size() == 3 && toInt(words[2], &nth) && nth >= 1;
+        if (command == QLatin1String("fail") && words.size() == 2) {
+            m_emulator->failNextCall(words[1]);
+            return QStringLiteral("ok");
+        }
+        if (!counted)
+            return usage + command + QStringLiteral(" OP N");
+        const DeviceEmulator::Fault fault = command == QLatin1String("fail") ? DeviceEmulator::Fault::Fail
+                                            : command == QLatin1String("drop-after") ? DeviceEmulator::Fault::Drop
+                                                                                     : DeviceEmulator::Fault::Stall;
+        m_emulator->setFault(words[1], nth, fault);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("exctrl")) {
+        // The text as typed after the command word, inner blanks kept.
+        const QString text = line.trimmed().mid(words.first().size()).trimmed();
+        if (text.isEmpty())
+            return usage + QStringLiteral("exctrl TEXT");
+        model.externalControl().reply(text.toUtf8());
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("exctrl-log") && words.size() == 1) {
+        QStringList lines;
+        for (const ExternalControlArea::Entry& e : model.externalControl().log())
+            lines << QStringLiteral("%1 %2").arg(e.baud).arg(QString::fromLatin1(e.bytes.toHex(' ').toUpper()));
+        return lines.isEmpty() ? QStringLiteral("nothing sent") : lines.join(QLatin1Char('\n'));
+    }
+    if (command == QLatin1String("journal") && words.size() == 1)
+        return m_emulator->journal().join(QLatin1Char('\n'));
+    if (command == QLatin1String("upgrades") && words.size() == 1) {
+        QStringList lines;
+        for (const MaintenanceArea::Upgrade& u : m_emulator->model().maintenance().upgrades())
+            lines << QStringLiteral("target %1 chip %2 slot %3 mode %4: %5 bytes, tag %6")
+                         .arg(u.target).arg(u.chip).arg(u.slot).arg(u.mode).arg(u.body.size()).arg(u.tag);
+        return lines.isEmpty() ? QStringLiteral("no upgrades") : lines.join(QLatin1Char('\n'));
+    }
+    if (command == QLatin1String("scene-reply") && words.size() == 2) {
+        static const QHash<QString, MaintenanceArea::SceneReplyForm> forms = {
+            {QStringLiteral("normal"), MaintenanceArea::SceneReplyForm::Normal},
+            {QStringLiteral("no-line-end"), MaintenanceArea::SceneReplyForm::NoLineEnd},
+            {QStringLiteral("line-end-inside"), MaintenanceArea::SceneReplyForm::LineEndInside},
+        };
+        if (!forms.contains(words[1]))
+            return usage + QStringLiteral("scene-reply normal|no-line-end|line-end-inside");
+        m_emulator->model().maintenance().setSceneReplyForm(forms.value(words[1]));
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("users") && words.size() == 1) {
@@ -242,6 +295,10 @@ QString ControlChannel::execute(const QString& line)
                      .arg(m_emulator->replyDelay())
                      .arg(m_emulator->searchPort() ? QStringLiteral("on UDP %1").arg(m_emulator->searchPort())
                                                    : QStringLiteral("off"));
+        for (const NET_SDK::_CARD_PORT_INFO& p : model.inputPorts()) {
+            if (p.cardType == NET_SDK::CARD_TYPE_IP)
+                lines << QStringLiteral("IP card input %1: decoder %2").arg(p.portIndex).arg(p.ipAddress.isEmpty() ? QStringLiteral("none") : p.ipAddress);
+        }
         for (const NET_SDK::_SCREEN_GROUP_INFO& g : model.screenGroups()) {
             lines << QStringLiteral("group %1 \"%2\" %3x%4%5, %6 window(s)")
                          .arg(g.index)

@@ -1,6 +1,7 @@
 #include "DeviceConfigLoader.h"
 
 #include "AccountBook.h"
+#include "CardPorts.h"
 #include "DeviceDefaults.h"
 #include "DeviceNameRule.h"
 #include "NetSdkCodec.h"
@@ -309,6 +310,13 @@ void DeviceConfigLoader::readPorts(const char* key, bool inputs, std::set<CARD_P
         if (inputs) {
             port.inputWidth = number(o, "width", 1920, 1, MaxInputSize, where);
             port.inputHeight = number(o, "height", 1080, 1, MaxInputSize, where);
+            if (o.contains(QLatin1String("ipAddress"))) {
+                port.ipAddress = text(o, "ipAddress", QString(), where);
+                if (port.cardType != CARD_TYPE_IP)
+                    fail(QStringLiteral("%1: \"ipAddress\" belongs to IP card inputs (card type 6)").arg(where));
+                else if (!CardPorts::isDecoderAddress(port.ipAddress))
+                    fail(QStringLiteral("%1: \"ipAddress\" must be a dotted 127.0.0.0/8 address").arg(where));
+            }
         }
         if (!failed() && !ports.insert(port).second)
             fail(QStringLiteral("%1: port %2 given twice").arg(where).arg(port.portIndex));

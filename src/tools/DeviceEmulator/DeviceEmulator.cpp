@@ -7,6 +7,7 @@
 #include "NetSdkCodec.h"
 #include "PreviewPicture.h"
 
+#include <QCborArray>
 #include <QCborValue>
 #include <QNetworkDatagram>
 #include <QTcpServer>
@@ -335,6 +336,69 @@ void DeviceEmulator::setStalled(bool stalled)
 void DeviceEmulator::setReplyDelay(int ms)
 {
     m_replyDelay = qBound(0, ms, 600000);
+}
+
+void DeviceEmulator::setFault(const QString& op, int nth, Fault fault)
+{
+    if (nth >= 1 && fault != Fault::None)
+        m_faults[op].append({nth, fault});
+}
+
+namespace {
+
+// One argument in a few characters; secrets never shown.
+QString summary(const QCborValue& value)
+{
+    if (value.isInteger())
+        return QString::number(value.toInteger());
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isString()) {
+        const QString text = value.toString();
+        return text.size() > 24 ? text.left(24) + QStringLiteral("...") : text;
+    }
+    if (value.isByteArray())
+        return QStringLiteral("%1 bytes").arg(value.toByteArray().size());
+    if (value.isArray())
+        return QStringLiteral("[%1]").arg(value.toArray().size());
+    if (value.isMap()) {
+        const QCborValue index = value.toMap().value(QLatin1String("index"));
+        return index.isInteger() ? QStringLiteral("{index %1}").arg(index.toInteger()) : QStringLiteral("{...}");
+    }
+    return QStringLiteral("?");
+}
+
+} // namespace
+
+DeviceEmulator::Fault DeviceEmulator::takeFault(const QString& op, const QCborMap& args)
+{
+    if (op != QLatin1String("heartbeat")) {
+        QStringList parts{op};
+        for (auto it = args.constBegin(); it != args.constEnd(); ++it) {
+            const QString key = it.key().toString();
+            if (key == QLatin1String("proof") || key == QLatin1String("old") || key == QLatin1String("new")
+                || key == QLatin1String("password") || key == QLatin1String("user"))
+                continue;
+            parts << key + QLatin1Char('=') + summary(it.value());
+        }
+        m_journal.append(parts.join(QLatin1Char(' ')));
+    }
+    auto it = m_faults.find(op);
+    if (it == m_faults.end())
+        return Fault::None;
+    Fault due = Fault::None;
+    QList<PendingFault>& pending = it.value();
+    for (int i = pending.size() - 1; i >= 0; --i) {
+        if (--pending[i].countdown == 0) {
+            due = pending[i].fault;
+            pending.removeAt(i);
+        }
+    }
+    if (pending.isEmpty())
+        m_faults.erase(it);
+    if (due != Fault::None)
+        log(QStringLiteral("%1: fault played as asked").arg(op));
+    return due;
 }
 
 void DeviceEmulator::failNextCall(const QString& op)

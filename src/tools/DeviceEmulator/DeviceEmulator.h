@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class EmulatorConnection;
 class QTcpServer;
@@ -97,6 +98,14 @@ public:
     int replyDelay() const { return m_replyDelay; }
     // The next request of that operation is refused with an error reply.
     void failNextCall(const QString& op);
+    // The nth next request of op (1: the next one) is refused, drops the
+    // link (every client's) or stalls the device, instead of being answered.
+    enum class Fault { None, Fail, Drop, Stall };
+    void setFault(const QString& op, int nth, Fault fault);
+    // Requests in the order they came (heartbeats aside): the operation and
+    // a short summary of its arguments, never a password or proof.
+    QStringList journal() const { return m_journal; }
+    void clearJournal() { m_journal.clear(); }
     // How long a reboot keeps the device from taking connections (ms).
     void setRebootMs(int ms) { m_rebootMs = qMax(0, ms); }
     int rebootMs() const { return m_rebootMs; }
@@ -147,6 +156,7 @@ private:
     void onModelChanged(const QString& signal, const QCborMap& args);
     void log(const QString& line);
     bool takeFailure(const QString& op);
+    Fault takeFault(const QString& op, const QCborMap& args);
     // After a request of origin was answered: when the network settings now
     // name another address or port, the device moves there (see moveListener).
     void followNetworkSettings(EmulatorConnection* origin);
@@ -169,6 +179,13 @@ private:
     // sent back to it as notifications.
     EmulatorConnection* m_origin = nullptr;
     QHash<QString, int> m_failures;
+    struct PendingFault
+    {
+        int countdown = 0;
+        Fault fault = Fault::None;
+    };
+    QHash<QString, QList<PendingFault>> m_faults;
+    QStringList m_journal;
     QString m_error;
     Limits m_limits;
     bool m_searchWanted = false;

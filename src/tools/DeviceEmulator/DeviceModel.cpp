@@ -14,6 +14,8 @@ DeviceModel::DeviceModel(QObject* parent)
     , m_scenes(m_state, forwarder())
     , m_matrix(m_state, forwarder())
     , m_network(m_state)
+    , m_maintenance(m_state, forwarder())
+    , m_externalControl(forwarder(), this)
 {
     loadDefaults(Kind::Wall);
 }
@@ -191,6 +193,11 @@ DeviceModel::Result DeviceModel::setScreenOSDVisible(bool visible, bool flag)
 DeviceModel::Result DeviceModel::renameInputPort(int port, const QString& name)
 {
     return m_ports.renameInput(port, name);
+}
+
+DeviceModel::Result DeviceModel::setIpCardAddress(int port, const QString& address)
+{
+    return m_ports.setIpCardAddress(port, address);
 }
 
 DeviceModel::Result DeviceModel::renameOutputPort(int port, const QString& name)

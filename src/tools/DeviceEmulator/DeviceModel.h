@@ -4,6 +4,8 @@
 #include "CardPorts.h"
 #include "DeviceResult.h"
 #include "DeviceState.h"
+#include "ExternalControlArea.h"
+#include "MaintenanceArea.h"
 #include "MatrixRouting.h"
 #include "NetworkSettings.h"
 #include "SceneBook.h"
@@ -119,6 +121,7 @@ public:
 
     // --- ports ---
     Result renameInputPort(int port, const QString& name);
+    Result setIpCardAddress(int port, const QString& address);
     Result renameOutputPort(int port, const QString& name);
     Result setInputSignal(int port, bool present);
     Result setInputClip(int port, int left, int top, int right, int bottom);
@@ -159,6 +162,14 @@ public:
     // Records where the device listens (network settings, search answers).
     void setListenAddress(const QString& ip, int port);
 
+    // --- maintenance: text commands, firmware, input groups, files ---
+    MaintenanceArea& maintenance() { return m_maintenance; }
+    const MaintenanceArea& maintenance() const { return m_maintenance; }
+
+    // --- external-control port and the control processor behind it ---
+    ExternalControlArea& externalControl() { return m_externalControl; }
+    const ExternalControlArea& externalControl() const { return m_externalControl; }
+
 signals:
     void changed(const QString& signal, const QCborMap& args);
 
@@ -177,5 +188,7 @@ private:
     SceneBook m_scenes;
     MatrixRouting m_matrix;
     NetworkSettings m_network;
+    MaintenanceArea m_maintenance;
+    ExternalControlArea m_externalControl;
     int m_ctrlCardReboots = 0;
 };

@@ -3,7 +3,9 @@
 #include "NetSdkRecords.h"
 
 #include <QCborMap>
+#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QRect>
 #include <QString>
 
@@ -41,6 +43,14 @@ struct DeviceState
     bool advanceCtrlCard = false;
     int audioOut = -1;
     int pollingGroup = -1;
+    // Input groups, the device scene data of a matrix switcher (opaque to
+    // clients), files stored by uploads, and the card slots (empty: one per
+    // card of the ports).
+    std::set<NET_SDK::_INPUT_GROUP_INFO> inputGroups;
+    QByteArray sceneData;
+    QMap<QString, QByteArray> files;
+    QList<NET_SDK::_CARD_SLOT_INFO> inputSlots;
+    QList<NET_SDK::_CARD_SLOT_INFO> outputSlots;
 
     bool isMatrix() const { return kind == DeviceKind::Matrix; }
     // Lookups give a default record (index or id -1) when there is none.

@@ -237,10 +237,20 @@ void EmulatorConnection::answer(const Pending& request)
 {
     if (m_emulator->isStalled())
         return;
+    const DeviceEmulator::Fault fault =
+        request.op.isEmpty() ? DeviceEmulator::Fault::None : m_emulator->takeFault(request.op, request.args);
+    if (fault == DeviceEmulator::Fault::Drop) {
+        m_emulator->dropConnections();
+        return;
+    }
+    if (fault == DeviceEmulator::Fault::Stall) {
+        m_emulator->setStalled(true);
+        return;
+    }
     EmulatorRequestHandler::Reply reply;
     if (request.op.isEmpty()) {
         reply.error = QStringLiteral("bad arguments");
-    } else if (m_emulator->takeFailure(request.op)) {
+    } else if (fault == DeviceEmulator::Fault::Fail || m_emulator->takeFailure(request.op)) {
         reply.error = QStringLiteral("injected failure");
     } else {
         m_emulator->m_origin = this;

@@ -253,6 +253,16 @@ Reply renamePort(DeviceModel& m, Session&, Args args)
     return fromResult(result, single("port", NetSdkCodec::toCbor(Input ? m.inputPort(port) : m.outputPort(port))));
 }
 
+// The decoder behind an IP card input moved; the reply carries the port as stored.
+Reply setIpCardNetCfg(DeviceModel& m, Session&, Args args)
+{
+    int port = -1;
+    QString address;
+    if (!argInt(args, "port", port) || !argText(args, "address", address))
+        return badArguments();
+    return fromResult(m.setIpCardAddress(port, address), single("port", NetSdkCodec::toCbor(m.inputPort(port))));
+}
+
 // ---------------------------------------------------------------- screen groups
 
 Reply setScreenGroupInfo(DeviceModel& m, Session&, Args args)
@@ -461,6 +471,147 @@ Reply rebootCtrlCard(DeviceModel& m, Session&, Args)
     return fromResult(m.rebootCtrlCard());
 }
 
+// ---------------------------------------------------------------- maintenance
+
+constexpr int MaxSendData = 64 * 1024;
+constexpr int MaxChunk = 4 * 1024 * 1024;
+
+Reply sendData(DeviceModel& m, Session&, Args args)
+{
+    QByteArray data;
+    if (!argBytes(args, "data", data, MaxSendData))
+        return badArguments();
+    QByteArray answer;
+    const Result result = m.maintenance().sendData(data, &answer);
+    return fromResult(result, single("reply", answer));
+}
+
+// Bytes through the device to its external-control port, at the caller's baud rate.
+Reply sendDataEx(DeviceModel& m, Session&, Args args)
+{
+    QByteArray data;
+    int baud = 0;
+    if (!argBytes(args, "data", data, ExternalControlArea::MaxBytes) || !argInt(args, "baud", baud, 1))
+        return badArguments();
+    return fromResult(m.externalControl().send(data, baud));
+}
+
+Reply setRecoverFlag(DeviceModel& m, Session&, Args args)
+{
+    bool flag = false;
+    if (!argBool(args, "flag", flag))
+        return badArguments();
+    return fromResult(m.maintenance().setRecoverFlag(flag));
+}
+
+Reply setSceneInfoList(DeviceModel& m, Session&, Args args)
+{
+    std::set<SCENE_INFO> scenes;
+    if (!NetSdkCodec::fromCborArray(args.value(QLatin1String("scenes")), scenes))
+        return badArguments();
+    return fromResult(m.maintenance().setSceneInfoList(scenes));
+}
+
+Reply getMatrixStatus(DeviceModel& m, Session&, Args)
+{
+    QCborMap routes;
+    const QMap<int, int> status = m.maintenance().matrixStatus();
+    for (auto it = status.cbegin(); it != status.cend(); ++it)
+        routes.insert(it.key(), it.value());
+    return ok(single("routes", routes));
+}
+
+Reply getInputGroupList(DeviceModel& m, Session&, Args)
+{
+    return ok(NetSdkCodec::toCborArray(m.maintenance().inputGroups()));
+}
+
+Reply addInputGroup(DeviceModel& m, Session&, Args args)
+{
+    INPUT_GROUP_INFO group;
+    if (!argRecord(args, "group", group))
+        return badArguments();
+    return fromResult(m.maintenance().addInputGroup(group));
+}
+
+Reply setInputGroupList(DeviceModel& m, Session&, Args args)
+{
+    std::set<INPUT_GROUP_INFO> groups;
+    if (!NetSdkCodec::fromCborArray(args.value(QLatin1String("groups")), groups))
+        return badArguments();
+    return fromResult(m.maintenance().setInputGroupList(groups));
+}
+
+// A file in pieces (upload) or the VODA image (vodaUpgrade): offset, data, last.
+Reply uploadData(DeviceModel& m, Session&, Args args)
+{
+    QString name;
+    int offset = 0;
+    QByteArray data;
+    bool last = false;
+    if (!argText(args, "name", name) || !argInt(args, "offset", offset, 0) || !argBytes(args, "data", data, MaxChunk)
+        || !argBool(args, "last", last))
+        return badArguments();
+    return fromResult(m.maintenance().upload(name, offset, data, last));
+}
+
+Reply vodaUpgrade(DeviceModel& m, Session&, Args args)
+{
+    int offset = 0;
+    QByteArray data;
+    bool last = false;
+    if (!argInt(args, "offset", offset, 0) || !argBytes(args, "data", data, MaxChunk) || !argBool(args, "last", last))
+        return badArguments();
+    return fromResult(m.maintenance().vodaUpgrade(offset, data, last));
+}
+
+Reply setLcdText(DeviceModel& m, Session&, Args args)
+{
+    int line = 0;
+    QString text;
+    if (!argInt(args, "line", line) || !argText(args, "text", text))
+        return badArguments();
+    return fromResult(m.maintenance().setLcdText(line, text));
+}
+
+Reply setFanSpeed(DeviceModel& m, Session&, Args args)
+{
+    int speed = 0;
+    if (!argInt(args, "speed", speed))
+        return badArguments();
+    return fromResult(m.maintenance().setFanSpeed(speed));
+}
+
+Reply setExctrlBaudRate(DeviceModel& m, Session&, Args args)
+{
+    int rate = 0;
+    if (!argInt(args, "rate", rate))
+        return badArguments();
+    return fromResult(m.maintenance().setExctrlBaudRate(rate));
+}
+
+Reply setMatrixSplicing(DeviceModel& m, Session&, Args args)
+{
+    bool flag = false;
+    int param1 = 0;
+    int param2 = 0;
+    if (!argBool(args, "flag", flag) || !argInt(args, "param1", param1) || !argInt(args, "param2", param2))
+        return badArguments();
+    return fromResult(m.maintenance().setMatrixSplicing(flag, param1, param2));
+}
+
+Reply getCardSlotList(DeviceModel& m, Session&, Args)
+{
+    QCborMap res;
+    for (const bool input : {true, false}) {
+        QCborArray slotArray;
+        for (const CARD_SLOT_INFO& slot : m.maintenance().cardSlots(input))
+            slotArray.append(NetSdkCodec::toCbor(slot));
+        res.insert(input ? QStringLiteral("inputs") : QStringLiteral("outputs"), slotArray);
+    }
+    return ok(res);
+}
+
 // ---------------------------------------------------------------- accounts
 
 // Passwords never leave the device; an account that is not an administrator
@@ -539,6 +690,7 @@ const QVector<Table::Operation>& rows()
         // ports
         {QStringLiteral("reNameInputCardPort"), renamePort<true>, RIGHT_DEVICE},
         {QStringLiteral("reNameOutputCardPort"), renamePort<false>, RIGHT_DEVICE},
+        {QStringLiteral("setIpCardNetCfg"), setIpCardNetCfg, RIGHT_DEVICE},
         // screen groups: the wall's layout is the administrator's
         {QStringLiteral("setScreenGroupInfo"), setScreenGroupInfo, RIGHT_WALL_CONFIG, Table::AdministratorOnly},
         {QStringLiteral("deleteScreenGroup"), groupChange<&DeviceModel::deleteScreenGroup, false>, RIGHT_WALL_CONFIG,
@@ -586,6 +738,22 @@ const QVector<Table::Operation>& rows()
         {QStringLiteral("removeUser"), removeUser, RIGHT_USERS, Table::AdministratorOnly},
         {QStringLiteral("ModifyPwd"), modifyPwd, RIGHT_USERS},
         {QStringLiteral("ModifyUserRole"), modifyUserRole, RIGHT_USERS, Table::AdministratorOnly},
+
+        {QStringLiteral("sendData"), sendData, RIGHT_DEVICE},
+        {QStringLiteral("sendDataEx"), sendDataEx, RIGHT_DEVICE},
+        {QStringLiteral("setRecoverFlag"), setRecoverFlag, RIGHT_RESET, Table::AdministratorOnly},
+        {QStringLiteral("setSceneInfoList"), setSceneInfoList, RIGHT_SWITCHING},
+        {QStringLiteral("getMatrixStatus"), getMatrixStatus, None},
+        {QStringLiteral("getInputGroupList"), getInputGroupList, None},
+        {QStringLiteral("addInputGroup"), addInputGroup, RIGHT_SWITCHING},
+        {QStringLiteral("setInputGroupList"), setInputGroupList, RIGHT_SWITCHING},
+        {QStringLiteral("uploadData"), uploadData, RIGHT_DEVICE},
+        {QStringLiteral("vodaUpgrade"), vodaUpgrade, RIGHT_DEVICE, Table::AdministratorOnly},
+        {QStringLiteral("setLcdText"), setLcdText, RIGHT_DEVICE},
+        {QStringLiteral("setFanSpeed"), setFanSpeed, RIGHT_DEVICE},
+        {QStringLiteral("setExctrlBaudRate"), setExctrlBaudRate, RIGHT_DEVICE},
+        {QStringLiteral("setMatrixSplicing"), setMatrixSplicing, RIGHT_DEVICE},
+        {QStringLiteral("getCardSlotList"), getCardSlotList, None},
     };
     return table;
 }

@@ -27,6 +27,42 @@ void writeTheme(const QString &path, const QString &name, const QMap<QString, QS
         out << it.key() << '=' << it.value() << '\n';
 }
 
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// Counts the lines logged about theme files while it lives.
+class ThemeLog
+{
+public:
+    ThemeLog()
+    {
+        s_lines = 0;
+        s_last.clear();
+        s_previous = qInstallMessageHandler(&ThemeLog::handle);
+    }
+    ~ThemeLog() { qInstallMessageHandler(s_previous); }
+    int lines() const { return s_lines; }
+    QString last() const { return s_last; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (context.category && qstrcmp(context.category, "kr.client.theme") == 0) {
+            ++s_lines;
+            s_last = message;
+        } else if (s_previous) {
+            s_previous(type, context, message);
+        }
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline int s_lines = 0;
+    static inline QString s_last;
+};
+
 } // namespace
 
 class tst_Theme : public QObject
@@ -45,6 +81,10 @@ private slots:
     void missingFileChangesNothing();
     void missingKeyKeepsBuiltInDefault();
     void malformedValueKeepsBuiltInDefault();
+    void plainIniForms_data();
+    void plainIniForms();
+    void damagedFileKeepsBuiltInColours_data();
+    void damagedFileKeepsBuiltInColours();
     void setThemeStoresAndLoads();
     void emptyThemeSettingWithoutExternalDefault();
     void emptyThemeSettingFindsExternalDefault();
@@ -174,6 +214,78 @@ void tst_Theme::malformedValueKeepsBuiltInDefault()
     loadThemeColors(custom);
     QCOMPARE(FancyBarTextColor, builtInThemeColor(QStringLiteral("FancyBarTextColor")));
     QCOMPARE(FancyBarPressColor, builtInThemeColor(QStringLiteral("FancyBarPressColor")));
+}
+
+// Forms an operator's theme file may take, read as they have always been read.
+void tst_Theme::plainIniForms_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("background"); // AppBackgroundColor; "-" for the built-in one
+
+    QTest::newRow("byte order mark, CRLF, repeated section")
+        << QByteArray("\xef\xbb\xbf[Name]\r\nThemeName=\"Quoted, with comma\"\r\n[Colors]\r\nAppBackgroundColor=ff010203\r\n"
+                      "[Colors]\r\nAppBackgroundColor=ff040506\r\n")
+        << "Quoted, with comma" << "ff040506";
+    QTest::newRow("blanks and comments")
+        << QByteArray("  [ Name ] x\n ThemeName = \" padded \" ; note\n;[Colors]\n[Colors]\n AppBackgroundColor = ff010203 ;c\n")
+        << " padded " << "ff010203";
+    QTest::newRow("unquoted comma makes a list, no name") << QByteArray("[Name]\nThemeName=Blue, dark\n") << "" << "-";
+    QTest::newRow("section without its bracket") << QByteArray("[Name\nThemeName=N\n[Colors]\nAppBackgroundColor=ff010203\nstray line\n")
+                                                 << "N" << "ff010203";
+    QTest::newRow("doubled at sign") << QByteArray("[Name]\nThemeName=@@home\n") << "@home" << "-";
+    QTest::newRow("Latin-1") << QByteArray("[Name]\nThemeName=Caf\xe9\n") << QString::fromLatin1("Caf\xe9") << "-";
+    QTest::newRow("quotes across lines") << QByteArray("[Name]\nThemeName=\"two\nlines\"\n") << "two\nlines" << "-";
+}
+
+void tst_Theme::plainIniForms()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(QString, background);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("form.ini"));
+    writeBytes(path, bytes);
+    ThemeLog log;
+    QCOMPARE(themeName(path), name);
+    loadThemeColors(path);
+    const QColor expected = background == QLatin1String("-") ? builtInThemeColor(QStringLiteral("AppBackgroundColor"))
+                                                             : QColor::fromRgba(background.toUInt(nullptr, 16));
+    QCOMPARE(AppBackgroundColor, expected);
+    QCOMPARE(log.lines(), 0);
+}
+
+void tst_Theme::damagedFileKeepsBuiltInColours_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    // QSettings would decode these values as serialised objects, and crashed on the first.
+    QTest::newRow("serialised object, cut short") << QByteArray("[Colors\n=@Variant(\\0\0\0Ge18)", 27) << "serialised";
+    QTest::newRow("serialised object after good colours")
+        << QByteArray("[Name]\nThemeName=X\n[Colors]\nAppBackgroundColor=ff010203\n"
+                      "FancyBarTextColor=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x18)\n")
+        << "serialised";
+    QTest::newRow("quoted serialised object") << QByteArray("[Colors]\nAppBackgroundColor=\"@Rect(1 2 3 4)\"\n") << "serialised";
+    QTest::newRow("far too large") << QByteArray("[Colors]\nAppBackgroundColor=ff010203\n") + QByteArray(100000, ';')
+                                   << "larger";
+}
+
+void tst_Theme::damagedFileKeepsBuiltInColours()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("damaged.ini"));
+    writeBytes(path, bytes);
+    loadThemeColors(QStringLiteral(":/theme/lighttheme"));
+    ThemeLog log;
+    loadThemeColors(path);
+    for (const QString &key : themeColorKeys())
+        QVERIFY2(themeColor(key) == builtInThemeColor(key), qPrintable(key));
+    QCOMPARE(log.lines(), 1);
+    QVERIFY2(log.last().contains(reason), qPrintable(log.last()));
+    QCOMPARE(themeName(path), QString());
 }
 
 void tst_Theme::setThemeStoresAndLoads()

@@ -88,6 +88,8 @@ private slots:
     void login_data();
     void login();
     void matrixKindKeptAfterClose();
+    void closeAfterLoginReportsTheClosedLinkOnce();
+    void networkSettingsMoveTheDevice();
     void singletonConnects();
     void initialData();
     void operation_data();
@@ -159,6 +161,82 @@ void tst_KestraneDevice::matrixKindKeptAfterClose()
     QVERIFY(device.isMatrix());
     fixture.emulator().dropConnections();
     QVERIFY(device.isMatrix());
+}
+
+void tst_KestraneDevice::closeAfterLoginReportsTheClosedLinkOnce()
+{
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage device;
+    QVERIFY2(fixture.connectDevice(&device, KestraneFixture::adminName(), KestraneFixture::adminPassword(), false),
+             qPrintable(fixture.error()));
+    QSignalSpy lost(&device, &DeviceConfigManage::disconnected);
+    device.closeConnection();
+    QVERIFY(lost.isEmpty()); // queued, not from inside the call
+    QVERIFY(lost.wait());
+    QVERIFY(!device.m_linkLost);
+    device.closeConnection(); // closed already: nothing more
+    QSignalSpy again(&device, &DeviceConfigManage::disconnected);
+    QVERIFY(!again.wait(200));
+    QCOMPARE(lost.count(), 1);
+}
+
+void tst_KestraneDevice::networkSettingsMoveTheDevice()
+{
+    KestraneFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    DeviceConfigManage *device = fixture.newClient();
+    DeviceConfigManage *other = fixture.newClient();
+    QVERIFY2(device && other, qPrintable(fixture.error()));
+    _NET_CFG cfg;
+    QVERIFY(device->getNetCfg(cfg));
+
+    // What a device refuses, and what the emulator never plays.
+    const struct
+    {
+        const char *ip, *mask, *gateway, *dns;
+    } refused[] = {
+        {"127.0.0.5", "255.0.255.0", "127.0.0.1", "127.0.0.1"}, // mask not contiguous
+        {"127.0.0.0", "255.0.0.0", "127.0.0.1", "127.0.0.1"},   // the segment's network address
+        {"127.255.255.255", "255.0.0.0", "127.0.0.1", "127.0.0.1"},
+        {"127.0.0.5", "255.255.255.0", "127.0.1.1", "127.0.0.1"}, // gateway outside
+        {"127.0.0.5", "255.0.0.0", "127.0.0.1", "abc"},
+        {"192.168.1.20", "255.255.255.0", "192.168.1.1", "192.168.1.1"},
+    };
+    for (const auto &r : refused) {
+        _NET_CFG bad = cfg;
+        bad.ip = QLatin1String(r.ip);
+        bad.subnetMask = QLatin1String(r.mask);
+        bad.gateway = QLatin1String(r.gateway);
+        bad.dns = QLatin1String(r.dns);
+        QVERIFY2(!device->setNetCfg(bad), r.ip);
+    }
+    QCOMPARE(device->lastError(), QStringLiteral("the emulator plays loopback addresses only"));
+
+    // Mask, gateway or DNS only: stored, the connections stay.
+    _NET_CFG dnsOnly = cfg;
+    dnsOnly.dns = QStringLiteral("127.0.0.53");
+    QVERIFY(device->setNetCfg(dnsOnly));
+    QVERIFY(other->getNetCfg(cfg));
+    QCOMPARE(cfg.dns, QStringLiteral("127.0.0.53"));
+
+    QSignalSpy otherLost(other, &DeviceConfigManage::disconnected);
+    _NET_CFG moved = cfg;
+    moved.ip = QStringLiteral("127.0.0.2");
+    QVERIFY(device->setNetCfg(moved));
+    QVERIFY(otherLost.wait());
+    QVERIFY(other->m_linkLost);
+    QTRY_COMPARE(fixture.emulator().address(), QHostAddress(QStringLiteral("127.0.0.2")));
+    // The link that made the change stays for its client to close.
+    QVERIFY(device->isConnected());
+    DeviceConfigManage there;
+    there.setRequestTimeout(KestraneFixture::RequestTimeout);
+    QVERIFY(there.connectTcpServer(QStringLiteral("127.0.0.2"), fixture.port()));
+    QVERIFY(there.Login(KestraneFixture::adminName(), KestraneFixture::adminPassword()));
+    QVERIFY(there.getNetCfg(cfg));
+    QCOMPARE(cfg.ip, QStringLiteral("127.0.0.2"));
+    QVERIFY(!there.connectTcpServer(QStringLiteral("127.0.0.1"), fixture.port()));
+    there.closeConnection();
 }
 
 void tst_KestraneDevice::singletonConnects()

@@ -69,7 +69,7 @@ private slots:
     void badFrameClosesLink();
     void stalledPeerGivesFalseInTime();
     void peerCloseEmitsDisconnectedOnce();
-    void closeConnectionEmitsNothing();
+    void closeConnectionBeforeLoginEmitsNothing();
     void missedHeartbeatsEmitDisconnectedOnce();
     void badNotificationIsIgnored();
     void lateReplyIsIgnored();
@@ -181,7 +181,7 @@ void tst_KestraneLink::peerCloseEmitsDisconnectedOnce()
     QVERIFY(!device.m_linkLost);
 }
 
-void tst_KestraneLink::closeConnectionEmitsNothing()
+void tst_KestraneLink::closeConnectionBeforeLoginEmitsNothing()
 {
     FakePeer peer;
     DeviceConfigManage device;

@@ -1,0 +1,162 @@
+#include "Settings/NetWorkApply.h"
+
+#include "Mask/MaskGuard.h"
+#include "MainWindow/MainWindow.h"
+#include "MessageBox/MessageBoxDialog.h"
+
+#include "DeviceConfigManage.h"
+#include "Helper.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStringList>
+
+using NET_SDK::_NET_CFG;
+
+namespace {
+
+constexpr int PauseBeforeCloseMs = 3000;
+
+// What tells the variants apart.
+struct VariantRule
+{
+    bool fourthIsDns;  // else the MAC field, with the port field beside it
+    bool successAsBox; // else a toast
+    bool writesPort;   // Communicate/Port beside Communicate/IP
+    bool closesLink;   // pause, then close: the shell logs in again at the new place
+};
+
+const VariantRule &rule(NetWorkApply::Variant variant)
+{
+    static const VariantRule rules[] = {
+        {true, false, false, true}, // NetworkPage
+        {true, true, false, true},  // ControlCard
+        {false, true, true, false}, // PreviewCard
+    };
+    return rules[variant];
+}
+
+QString text(const char *context, const char *source)
+{
+    return QCoreApplication::translate(context, source);
+}
+
+void toastError(const QString &message)
+{
+    MainWindow::getInstance()->showError(message, __FILE__, __LINE__, Q_FUNC_INFO);
+}
+
+} // namespace
+
+bool NetWorkApply::sameSegment(const QString &ip, const QString &mask, const QString &gateway)
+{
+    const QStringList a = ip.split(QLatin1Char('.'));
+    const QStringList m = mask.split(QLatin1Char('.'));
+    const QStringList g = gateway.split(QLatin1Char('.'));
+    if (a.size() != 4 || m.size() != 4 || g.size() != 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        if ((a[i].toUInt() & m[i].toUInt()) != (g[i].toUInt() & m[i].toUInt()))
+            return false;
+    }
+    return true;
+}
+
+bool NetWorkApply::isCompleteMac(const QString &text)
+{
+    static const QRegularExpression twelveHex(QStringLiteral("^[0-9A-Fa-f]{12}$"));
+    return twelveHex.match(QString(text).remove(QLatin1Char('-'))).hasMatch();
+}
+
+bool NetWorkApply::check(const char *context, const Fields &fields)
+{
+    const QString ip = fields.ip->text().trimmed();
+    const QString mask = fields.mask->text().trimmed();
+    const QString gateway = fields.gateway->text().trimmed();
+    const struct
+    {
+        bool failed;
+        const char *message;
+        QLineEdit *focus;
+    } steps[] = {
+        {!Helper::isIP(ip), QT_TRANSLATE_NOOP("NetWorkWidget", "IP地址不正确！"), fields.ip},
+        {!Helper::isIP(mask), QT_TRANSLATE_NOOP("NetWorkWidget", "子网掩码不正确！"), fields.mask},
+        {!Helper::isIP(gateway), QT_TRANSLATE_NOOP("NetWorkWidget", "默认网关不正确！"), fields.gateway},
+        {!sameSegment(ip, mask, gateway), QT_TRANSLATE_NOOP("NetWorkWidget", "IP地址和默认网关网段不同！"),
+         fields.gateway},
+    };
+    // In this order; only the first failure is reported.
+    for (const auto &step : steps) {
+        if (step.failed) {
+            toastError(text(context, step.message));
+            step.focus->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+_NET_CFG NetWorkApply::record(Variant variant, const Fields &fields, const _NET_CFG &loaded)
+{
+    _NET_CFG cfg;
+    cfg.ip = fields.ip->text().trimmed();
+    cfg.subnetMask = fields.mask->text().trimmed();
+    cfg.gateway = fields.gateway->text().trimmed();
+    const QString fourth = fields.fourth->text().trimmed();
+    if (rule(variant).fourthIsDns) {
+        cfg.dns = fourth;
+        // The pages have no port field: the device keeps its port.
+        cfg.port = loaded.port;
+    } else {
+        // A blank masked field sends the device's MAC, and the DNS server the
+        // page does not show is sent as the device reported it.
+        cfg.mac = isCompleteMac(fourth) ? fourth : loaded.mac;
+        cfg.dns = loaded.dns;
+        cfg.port = fields.port ? fields.port->value() : loaded.port;
+    }
+    return cfg;
+}
+
+bool NetWorkApply::run(Variant variant, const char *context, const Fields &fields, const _NET_CFG &loaded)
+{
+    if (!check(context, fields))
+        return false;
+
+    MaskGuard mask(nullptr, nullptr);
+    const VariantRule &r = rule(variant);
+    const _NET_CFG cfg = record(variant, fields, loaded);
+    const bool unchanged = cfg.ip == loaded.ip && cfg.subnetMask == loaded.subnetMask && cfg.gateway == loaded.gateway
+                           && (r.fourthIsDns ? cfg.dns == loaded.dns : cfg.mac == loaded.mac);
+    const QString succeeded = text(context, QT_TRANSLATE_NOOP("NetWorkWidget", "修改网络成功！"));
+    if (unchanged) {
+        MainWindow::getInstance()->showSuccess(succeeded, __FILE__, __LINE__, Q_FUNC_INFO);
+        return true;
+    }
+    DeviceConfigManage *device = DeviceConfigManage::getInstance();
+    if (!device->setNetCfg(cfg)) {
+        toastError(text(context, QT_TRANSLATE_NOOP("NetWorkWidget", "修改网络失败！")));
+        return false;
+    }
+    if (r.successAsBox)
+        MessageBoxDialog::success(nullptr, succeeded, __FILE__, __LINE__, Q_FUNC_INFO);
+    else
+        MainWindow::getInstance()->showSuccess(succeeded, __FILE__, __LINE__, Q_FUNC_INFO);
+
+    {
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("Communicate"));
+        settings.setValue(QStringLiteral("IP"), cfg.ip);
+        if (r.writesPort)
+            settings.setValue(QStringLiteral("Port"), cfg.port);
+        settings.endGroup();
+        settings.sync();
+    }
+    if (r.closesLink) {
+        Helper::Sleep(PauseBeforeCloseMs);
+        device->closeConnection();
+    }
+    return true;
+}
