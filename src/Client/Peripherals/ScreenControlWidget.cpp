@@ -72,6 +72,7 @@ void ScreenControlWidget::loadProtocols()
 void ScreenControlWidget::refreshScreenGroups()
 {
     ui->screenSwitchWidget->clear();
+    m_currentGroup = -1;
     for (const NET_SDK::_SCREEN_GROUP_INFO &group : DeviceConfigManage::getInstance()->getScreenGroupInfoList(false))
         ui->screenSwitchWidget->addItem(group.name, group.index, false);
     QTimer::singleShot(0, ui->screenSwitchWidget, [switcher = ui->screenSwitchWidget] { switcher->setCurrentIndex(0); });
@@ -79,6 +80,7 @@ void ScreenControlWidget::refreshScreenGroups()
 
 void ScreenControlWidget::showScreenGroup(int groupIndex)
 {
+    m_currentGroup = groupIndex;
     m_scene->clear();
     const NET_SDK::_SCREEN_GROUP_INFO group = DeviceConfigManage::getInstance()->getScreenGroupInfo(groupIndex);
     const NET_SDK::_RESOLUTION_INFO timing = ResolutionManager::getInstance()->item(group.resolutionIndex);
@@ -145,7 +147,7 @@ void ScreenControlWidget::resizeEvent(QResizeEvent *event)
 
 void ScreenControlWidget::on_comboBoxProtocol_currentIndexChanged(int index)
 {
-    const int group = ui->screenSwitchWidget->currentIndex();
+    const int group = m_currentGroup;
     // Without a group the choice belongs to none and is not kept.
     if (group < 0)
         return;

@@ -26,6 +26,8 @@ public:
     void refreshScreenGroups();
     void fitView();
     QGraphicsScene *scene() const { return m_scene; }
+    // The screen group the switcher made current last; -1 after a rebuild.
+    int currentGroup() const { return m_currentGroup; }
 
     // The settings key that holds a screen group's protocol row.
     static QString protocolKey(int groupIndex);
@@ -48,4 +50,7 @@ private:
 
     Ui::ScreenControlWidget *ui;
     QGraphicsScene *m_scene;
+    // Kept here from the switcher's own signal: its currentIndex() follows
+    // clicks on its list only, not setCurrentIndex.
+    int m_currentGroup = -1;
 };

@@ -86,14 +86,15 @@ void ResetWidget::on_pushButtonReboot_clicked()
         return;
     MaskGuard mask;
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
+    // The card goes first: the device drops the link as soon as it has
+    // answered its own reboot. A card that did not take it is worth a
+    // warning; the device's reboot decides the outcome.
+    if (device->isAdvanceCtrlCard() && !VodaCommunication::getInstance()->reboot())
+        qCWarning(lcClient) << "the advanced control card did not take the reboot";
     if (!device->reboot()) {
         MessageBoxDialog::critical(this, tr("重启设备失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    // The device itself restarts either way: a card that did not follow is
-    // worth a warning, not a failure.
-    if (device->isAdvanceCtrlCard() && !VodaCommunication::getInstance()->reboot())
-        qCWarning(lcClient) << "the advanced control card did not take the reboot";
     if (MainWindow::isInstanceCreated())
         MainWindow::getInstance()->showSuccess(tr("重启设备成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     QCoreApplication::processEvents();

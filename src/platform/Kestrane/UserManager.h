@@ -3,6 +3,7 @@
 #include "KestraneGlobal.h"
 #include "NetSdkRecords.h"
 
+#include <QCborMap>
 #include <QObject>
 #include <QString>
 
@@ -50,7 +51,8 @@ public:
 
 private:
     UserManager();
-    bool call(const char *op, const class QCborMap &args);
+    // Sends op and logs a refusal without its arguments.
+    bool call(const char *op, const QCborMap &args);
 
     DeviceConfigManage *m_device = nullptr;
     std::set<NET_SDK::_USER_INFO> m_users;

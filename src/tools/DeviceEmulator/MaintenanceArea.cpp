@@ -183,11 +183,20 @@ DeviceResult MaintenanceArea::setRecoverFlag(bool flag)
 {
     if (!flag)
         return DeviceResult::success();
-    m_state.groups.clear();
-    m_state.scenes.clear();
-    // A matrix switcher keeps its routes: they are the outputs, not windows.
-    if (!m_state.isMatrix())
+    // A matrix switcher keeps its routes and its one output grid: they are
+    // the outputs, not configuration; a restore never sends that grid back.
+    if (m_state.isMatrix()) {
+        std::set<NET_SDK::_SCREEN_GROUP_INFO> grids;
+        for (NET_SDK::_SCREEN_GROUP_INFO g : m_state.groups) {
+            g.pollingScenes.clear();
+            grids.insert(g);
+        }
+        m_state.groups = grids;
+    } else {
+        m_state.groups.clear();
         m_state.windows.clear();
+    }
+    m_state.scenes.clear();
     m_state.inputGroups.clear();
     m_state.pollingGroup = -1;
     return DeviceResult::success();

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -51,11 +50,11 @@ private:
             auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             if (!edit)
                 return files->reject();
+            // Its overwrite question would open inside this tick, out of reach.
+            files->setOption(QFileDialog::DontConfirmOverwrite);
             edit->clear();
             QTest::keyClicks(edit, filePath);
             QTest::keyClick(edit, Qt::Key_Return);
-        } else if (auto *question = qobject_cast<QMessageBox *>(modal)) {
-            QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
         } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
             boxes << messageText(modal);
             dialog->accept();
@@ -293,8 +292,6 @@ void tst_BackupRestoreWidget::exportThenRestoreOnFreshDevice()
              bytesOf(inputGroups, &BackupFile::writeInputGroupList));
     QCOMPARE(b.devInfo().fanSpeed, dev.fanSpeed);
     QCOMPARE(b.devInfo().exctrlBaudRate, 9600);
-    QCOMPARE(b.devInfo().lcdText, QStringLiteral("Hall A"));
-    QCOMPARE(b.devInfo().lcdText2, QStringLiteral("Floor 2"));
     QCOMPARE(b.netCfg().ip, net.ip);
     QCOMPARE(b.netCfg().port, net.port);
     const QStringList order = ops(m_device->emulator().journal());
@@ -303,6 +300,8 @@ void tst_BackupRestoreWidget::exportThenRestoreOnFreshDevice()
         QCOMPARE(b.scenes().size(), scenes.size());
         QCOMPARE(b.scenes().begin()->index, 4);
         QCOMPARE(b.scenes().begin()->name, QStringLiteral("Morning, all"));
+        QCOMPARE(b.devInfo().lcdText, QStringLiteral("Hall A"));
+        QCOMPARE(b.devInfo().lcdText2, QStringLiteral("Floor 2"));
         QCOMPARE(b.devInfo().splicingFlag, true);
         QCOMPARE(b.devInfo().splicingParam2, 3);
         QCOMPARE(order, QStringList({"setRecoverFlag", "setInputGroupList", "uploadData", "sendData", "pollingScene",

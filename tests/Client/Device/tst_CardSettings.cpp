@@ -151,7 +151,7 @@ void tst_CardSettings::blankNameRefused()
     QTest::mouseClick(child<QPushButton>(page, "pushButtonRename"), Qt::LeftButton);
     QVERIFY(box.seen);
     QCOMPARE(box.text, QStringLiteral("The name cannot be empty!"));
-    QTRY_VERIFY(name->hasFocus());
+    QTRY_COMPARE(page->window()->focusWidget(), name);
     QVERIFY(handled.isEmpty());
 }
 
@@ -176,10 +176,9 @@ void tst_CardSettings::trimmedRenameReachesOtherClients()
     QSignalSpy renamed(other, input ? &DeviceConfigManage::inputcardChanged : &DeviceConfigManage::outputcardChanged);
     QSignalSpy inputRenamed(other, &DeviceConfigManage::syncInputRename);
     QTest::mouseClick(child<QPushButton>(page, "pushButtonRename"), Qt::LeftButton);
-    if (input)
-        QVERIFY(inputRenamed.wait());
-    else
-        QVERIFY(renamed.wait());
+    // The page's own request waits for its reply in a local loop, so the
+    // other client may have its signal by the time the click returns.
+    QTRY_VERIFY((input ? inputRenamed : renamed).count() > 0);
     const NET_SDK::_CARD_PORT_INFO seen = input ? other->getInputCardPortInfo(1) : other->getOutputCardPortInfo(1);
     QCOMPARE(seen.name, QStringLiteral("Camera 1"));
     // This client's cache took the reply; the field stays as typed.

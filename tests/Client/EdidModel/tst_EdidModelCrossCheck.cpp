@@ -129,12 +129,14 @@ void tst_EdidModelCrossCheck::agree_data()
                                                     "out of range of the Monitor Ranges", "Horizontal Freq",
                                                     "overscanned by default", "Missing VCDB"};
 
-    QByteArray base = baseBlock(3, {timing1080p(), timing720p(), displayDescriptor(0xFC, QByteArray("CROSS\n"))});
+    QByteArray base = baseBlock(3, {timing1080p(), displayDescriptor(0xFD, bytes({24, 124, 15, 200, 61})),
+                                    displayDescriptor(0xFC, QByteArray("CROSS\n"))});
     base.replace(21, 2, bytes({48, 27}));
     base[24] = 0x02;
+    base[35] = 0x20;
     base.replace(38, 16, bytes({0xD1, 0xC0, 0x81, 0x80, 0x31, 0x59, 0x01, 0x41, 0xFF, 0x3F, 0x45, 0x40, 0x61, 0x40,
                                 0x71, 0x40}));
-    base.replace(90, 18, displayDescriptor(0xFA, bytes({0x95, 0x00, 0xB3, 0x00, 1, 1, 1, 1, 1, 1, 1, 1, 0x0A})));
+    base.replace(108, 18, displayDescriptor(0xFA, bytes({0x95, 0x00, 0xB3, 0x00, 1, 1, 1, 1, 1, 1, 1, 1, 0x0A})));
     base.replace(12, 4, bytes({0x78, 0x56, 0x34, 0x12}));
     const QByteArray kinds = bytes({0x42, 0x90, 0x04}) + bytes({0x23, 0x09, 0x07, 0x07}) + bytes({0x83, 1, 0, 0})
         + bytes({0x65, 0x03, 0x0C, 0x00, 0x10, 0x00}) + bytes({0x67, 0xD8, 0x5D, 0xC4, 0x01, 0x78, 0x00, 0x00})
@@ -149,7 +151,9 @@ void tst_EdidModelCrossCheck::agree_data()
     QByteArray did = bytes({0x70, 0x12, typeI.size(), 0x03, 0x00}) + typeI;
     did += QByteArray(128 - did.size(), '\0');
     QTest::newRow("DisplayID") << saved(withExtensions(base, {did}))
-                               << QStringList{"GTF", "image size", "Display Product Type", "DisplayID"};
+                               << QStringList{"GTF", "image size", "Display Product Type", "DisplayID",
+                                             // The section's Type I payload is filler, not a real timing.
+                                             "horizontal back porch", "Monitor Ranges", "Freq:", "Clock:"};
 }
 
 void tst_EdidModelCrossCheck::agree()

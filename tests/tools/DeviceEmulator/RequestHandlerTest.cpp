@@ -119,7 +119,8 @@ void RequestHandlerTest::rightsAreChecked_data()
     QTest::newRow("operator sets no network") << "operator" << "setNetCfg" << false;
     QTest::newRow("keeper sets the network") << "keeper" << "setNetCfg" << true;
     QTest::newRow("operator reboots not") << "operator" << "reboot" << false;
-    QTest::newRow("keeper reboots") << "keeper" << "reboot" << true;
+    QTest::newRow("keeper reboots not") << "keeper" << "reboot" << false;
+    QTest::newRow("admin reboots") << "admin" << "reboot" << true;
     QTest::newRow("keeper resets not") << "keeper" << "restoreFactory" << false;
     QTest::newRow("admin resets") << "admin" << "restoreFactory" << true;
     QTest::newRow("getters need only a login") << "web" << "getInitData" << true;

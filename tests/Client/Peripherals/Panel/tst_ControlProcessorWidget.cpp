@@ -183,9 +183,11 @@ void tst_ControlProcessorWidget::commands()
     QVERIFY(target->isVisible());
     const Commands sent = sentBy([&] {
         if (action == QLatin1String("click") || action == QLatin1String("click2")) {
-            QTest::mouseClick(target, Qt::LeftButton);
+            // A check box without text takes clicks on its indicator only.
+            const QPoint at = qobject_cast<QCheckBox *>(target) ? QPoint(6, target->height() / 2) : target->rect().center();
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
             if (action == QLatin1String("click2"))
-                QTest::mouseClick(target, Qt::LeftButton);
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
         } else if (action == QLatin1String("down10")) {
             for (int i = 0; i < 10; ++i)
                 QTest::keyClick(target, Qt::Key_Down);
@@ -321,7 +323,7 @@ void tst_ControlProcessorWidget::refusedSendShowsErrorAndKeepsState()
     showPage(3);
     auto *mute = child<QCheckBox>("checkBox_2");
     m_fixture.emulator().failNextCall(QStringLiteral("sendDataEx"));
-    const Commands sent = sentBy([&] { QTest::mouseClick(mute, Qt::LeftButton); });
+    const Commands sent = sentBy([&] { QTest::mouseClick(mute, Qt::LeftButton, Qt::NoModifier, QPoint(6, mute->height() / 2)); });
     QCOMPARE(sent, Commands{});
     QCOMPARE(m_fixture.toastText(), QStringLiteral("控制失败！"));
     QVERIFY(mute->isChecked());

@@ -144,7 +144,7 @@ void tst_ScreenControlWidget::init()
     m_page->resize(1061, 660);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    QTRY_COMPARE(switcher()->currentIndex(), 0);
+    QTRY_COMPARE(m_page->currentGroup(), 0);
     m_fixture.hideToast();
 }
 
@@ -211,7 +211,7 @@ void tst_ScreenControlWidget::choiceKeptPerGroup()
     refreshGroups();
     m_page->hide();
     m_page->show();
-    QTRY_COMPARE(switcher()->currentIndex(), 0);
+    QTRY_COMPARE(m_page->currentGroup(), 0);
     switcher()->setCurrentIndex(2);
     chooseRow(4);
     QCOMPARE(QSettings().value(QStringLiteral("ScreenControl/ScreenGroup3/Protocol")).toInt(), 4);
@@ -234,8 +234,12 @@ void tst_ScreenControlWidget::choiceKeptPerGroup()
 
 void tst_ScreenControlWidget::noGroupStoresNothing()
 {
-    switcher()->clear();
-    QCOMPARE(switcher()->currentIndex(), -1);
+    // Rebuilt from a device without groups: none is current.
+    QVERIFY(m_fixture.model().deleteScreenGroup(0));
+    QVERIFY(m_fixture.model().deleteScreenGroup(1));
+    refreshGroups();
+    m_page->refreshScreenGroups();
+    QCOMPARE(m_page->currentGroup(), -1);
     chooseRow(3);
     QVERIFY(QSettings().childGroups().isEmpty());
 }
@@ -363,7 +367,7 @@ void tst_ScreenControlWidget::groupWithoutIndexZero()
     bool settled = false;
     QTimer::singleShot(0, this, [&] { settled = true; });
     QTRY_VERIFY(settled);
-    QCOMPARE(switcher()->currentIndex(), -1);
+    QCOMPARE(m_page->currentGroup(), -1);
     QCOMPARE(m_page->scene()->items().size(), drawn);
 }
 
@@ -373,7 +377,7 @@ void tst_ScreenControlWidget::followsTheDevicesSwitch()
     QSignalSpy switched(DeviceConfigManage::getInstance(), &DeviceConfigManage::syncSwitchScreen);
     QVERIFY(m_fixture.emulator().switchScreen(1));
     QVERIFY(switched.wait());
-    QCOMPARE(switcher()->currentIndex(), 1);
+    QCOMPARE(m_page->currentGroup(), 1);
     QCOMPARE(combo()->currentIndex(), 5);
     QCOMPARE(m_page->scene()->items().size(), 9);
 }

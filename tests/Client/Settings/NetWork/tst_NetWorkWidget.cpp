@@ -1,5 +1,7 @@
 #include "DevicePageFixture.h"
 
+#include "ControlChannel.h"
+
 #include <QSettings>
 
 using ClientTestDialogs::BoxRecord;
@@ -96,9 +98,9 @@ void tst_NetWorkWidget::checkAndRefusals()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     DevicePageFixture &f = open();
-    retype(field("lineEditIP"), ip);
-    retype(field("lineEditSubmask"), mask);
     retype(field("lineEditGateway"), gateway);
+    retype(field("lineEditSubmask"), mask);
+    retype(field("lineEditIP"), ip);
     if (device == QLatin1String("fail"))
         f.device().emulator().failNextCall(QStringLiteral("setNetCfg"));
     if (device == QLatin1String("stall"))
@@ -108,7 +110,7 @@ void tst_NetWorkWidget::checkAndRefusals()
     apply();
     QCOMPARE(f.toastText(), message);
     if (!focus.isEmpty()) {
-        QTRY_VERIFY(field(qPrintable(focus))->hasFocus());
+        QTRY_COMPARE(f.window()->focusWidget(), field(qPrintable(focus)));
         QVERIFY(handled.isEmpty());
     } else if (device != QLatin1String("stall")) {
         QCOMPARE(handled.count(), 1);
@@ -158,6 +160,8 @@ void tst_NetWorkWidget::applyMovesTheDeviceAndLogsInThere()
     QCOMPARE(f.device().emulator().port(), port);
     QCOMPARE(f.model().netCfg().ip, QStringLiteral("127.0.0.2"));
     QCOMPARE(logins, 1);
+    ControlChannel control(&f.device().emulator());
+    QVERIFY(control.execute(QStringLiteral("net")).contains(QStringLiteral("listening on 127.0.0.2:%1").arg(port)));
 }
 
 void tst_NetWorkWidget::dnsOnlyChangeLogsInAgain()

@@ -163,7 +163,7 @@ void tst_ResetWidget::factoryResetWipesAndRestarts()
     QCOMPARE(settings.allKeys(), QStringList{"skin"});
     QCOMPARE(settings.value(QStringLiteral("skin")).toString(), QString());
     QVERIFY(!DeviceConfigManage::getInstance()->isConnected());
-    QVERIFY(otherLost.wait(5000));
+    QTRY_COMPARE(otherLost.count(), 1);
     // The restart comes instead of a new login.
     QCoreApplication::processEvents();
     QVERIFY(!fixture.window()->isReloginOpen());

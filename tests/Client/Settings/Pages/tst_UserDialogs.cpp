@@ -19,10 +19,12 @@ using namespace ClientTestDialogs;
 
 namespace {
 
+// Types as the keyboard does, one key a character (letters beyond Latin-1 too).
 void typeInto(QLineEdit *edit, const QString &text)
 {
     edit->clear();
-    QTest::keyClicks(edit, text);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // Clicks Ok and returns the text of the box it raises.

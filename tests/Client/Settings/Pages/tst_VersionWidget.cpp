@@ -66,6 +66,7 @@ void tst_VersionWidget::missingDeviceRecord()
     QVERIFY2(fixture.open(KestraneFixture::adminName(), KestraneFixture::adminPassword(), DeviceModel::Kind::Wall,
                           false),
              qPrintable(fixture.error()));
+    fixture.resetRequests();
     fixture.emulator().failNextCall("getDevInfo");
     VersionWidget page;
     BoxRecord box;
