@@ -9,6 +9,8 @@ ToastDlg::ToastDlg(QWidget *parent)
 {
     auto *layout = new QHBoxLayout(this);
     m_label = new QLabel(this);
+    // Toast texts may carry what a device sent; never interpret them as markup.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setStyleSheet(QStringLiteral("color: white; background:transparent"));
     layout->addWidget(m_label, 1);
     m_closeLabel = new QLabel(this);

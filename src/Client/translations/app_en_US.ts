@@ -1477,4 +1477,95 @@ Tip: after clicking &quot;Reset&quot;, power the device off and on again; its IP
         <translation>Central control</translation>
     </message>
 </context>
+<context>
+    <name>BackupRestoreWidget</name>
+    <message>
+        <source>备份与恢复</source>
+        <translation>Back up and restore</translation>
+    </message>
+    <message>
+        <source>备份和恢复配置</source>
+        <translation>Back up and restore the configuration</translation>
+    </message>
+    <message>
+        <source>备份配置</source>
+        <translation>Export Configuration File</translation>
+    </message>
+    <message>
+        <source>恢复配置</source>
+        <translation>Import Configuration File</translation>
+    </message>
+    <message>
+        <source>选择您要恢复的配置文件</source>
+        <translation>Select the profile you want to restore</translation>
+    </message>
+    <message>
+        <source>导出配置</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>导入配置</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>备份会将设备当前的配置保存到电脑上，恢复可将设备还原到之前保存的配置。</source>
+        <translation>The export saves the device's current configuration on this computer; the import brings a device back to a configuration saved earlier.</translation>
+    </message>
+    <message>
+        <source>请将导出的配置文件妥善保存。</source>
+        <translation>Keep the exported file in a safe place.</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Select File</translation>
+    </message>
+    <message>
+        <source>备份文件(*.dat)</source>
+        <translation>Backup file (*.dat)</translation>
+    </message>
+    <message>
+        <source>打开文件失败！</source>
+        <translation>Failed to open file!</translation>
+    </message>
+    <message>
+        <source>导出配置文件失败！</source>
+        <translation>Failed to export configuration file!</translation>
+    </message>
+    <message>
+        <source>导出配置文件成功！</source>
+        <translation>The configuration file export was successful!</translation>
+    </message>
+    <message>
+        <source>配置文件名不能为空！</source>
+        <translation>The configuration file name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>不是有效的备份文件！</source>
+        <translation>Not a valid backup file!</translation>
+    </message>
+    <message>
+        <source>备份文件版本不匹配！</source>
+        <translation>Backup file version mismatch!</translation>
+    </message>
+    <message>
+        <source>机型不匹配！</source>
+        <translation>Machine mismatch!</translation>
+    </message>
+    <message>
+        <source>正在导入配置文件...</source>
+        <translation>Importing configuration file...</translation>
+    </message>
+    <message>
+        <source>导入配置文件失败！</source>
+        <translation>Failed to import configuration file!</translation>
+    </message>
+    <message>
+        <source>导入配置文件成功！</source>
+        <translation>The configuration file import was successful!</translation>
+    </message>
+</context>
 </TS>

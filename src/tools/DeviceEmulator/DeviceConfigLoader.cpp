@@ -337,10 +337,11 @@ void DeviceConfigLoader::readOutputs(DeviceState& s)
     // fitted with cards still reports its size).
     const QJsonObject device = section("device");
     const QString where = quoted("device");
-    s.devInfo.hdInputCount = number(device, "hdInputCount", s.devInfo.hdInputCount, 0, MaxPorts, where);
-    s.devInfo.hdOutputCount = number(device, "hdOutputCount", s.devInfo.hdOutputCount, 0, MaxOutputs, where);
-    s.devInfo.uhdInputCount = number(device, "uhdInputCount", s.devInfo.uhdInputCount, 0, MaxPorts, where);
-    s.devInfo.uhdOutputCount = number(device, "uhdOutputCount", s.devInfo.uhdOutputCount, 0, MaxOutputs, where);
+    constexpr int MaxReported = 255;
+    s.devInfo.hdInputCount = number(device, "hdInputCount", s.devInfo.hdInputCount, 0, MaxReported, where);
+    s.devInfo.hdOutputCount = number(device, "hdOutputCount", s.devInfo.hdOutputCount, 0, MaxReported, where);
+    s.devInfo.uhdInputCount = number(device, "uhdInputCount", s.devInfo.uhdInputCount, 0, MaxReported, where);
+    s.devInfo.uhdOutputCount = number(device, "uhdOutputCount", s.devInfo.uhdOutputCount, 0, MaxReported, where);
 }
 
 // ---------------------------------------------------------------- screen groups, routes, windows

@@ -265,7 +265,6 @@ void tst_ControlProcessorWidget::replies()
     if (!toast.isEmpty()) {
         // Text of the processor is shown as it came, never as markup.
         QLabel *label = MainWindow::getInstance()->toast()->window()->textLabel();
-        QEXPECT_FAIL("", "the toast label still detects rich text (Toast/ToastDlg.cpp)", Continue);
         QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 }
