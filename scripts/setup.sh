@@ -12,6 +12,8 @@ packages=(
   # The EDID timing cross-check compares with edid-decode; the fuzzers need
   # clang's libFuzzer runtime.
   edid-decode clang libclang-rt-14-dev
+  # The EDID installer template is rebuilt with mingw-w64 (scripts/build-edid-installer.sh).
+  gcc-mingw-w64-i686 binutils-mingw-w64-i686
 )
 
 missing=()

@@ -12,7 +12,8 @@
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
+// Optional for a harness, as with libFuzzer itself.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) __attribute__((weak));
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace {
@@ -43,7 +44,8 @@ std::vector<std::filesystem::path> collectInputs(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    LLVMFuzzerInitialize(&argc, &argv);
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     const std::vector<std::filesystem::path> inputs = collectInputs(argc, argv);
     if (inputs.empty()) {
         std::fprintf(stderr, "replay: no inputs\n");

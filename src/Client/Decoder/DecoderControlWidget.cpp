@@ -168,6 +168,9 @@ void DecoderControlWidget::loadLayout()
 void DecoderControlWidget::setBusy(bool busy)
 {
     m_busy = busy;
+    // A layout read that came while a request waited runs once it is over.
+    if (!busy && m_layoutStale && isVisible())
+        QMetaObject::invokeMethod(this, &DecoderControlWidget::loadLayout, Qt::QueuedConnection);
 }
 
 void DecoderControlWidget::on_pushButtonStyle1_clicked() { chooseStyle(1); }
@@ -286,11 +289,15 @@ bool DecoderControlWidget::bind(UICanvasScreenItem* item, const QByteArray& byte
     }
     const int number = item->getScreenMapInfo().index;
     QPointer<UICanvasScreenItem> guard(item);
-    if (!DecoderCommunication::getInstance()->setChannelVideoSource(number, source)) {
+    const bool wasBusy = m_busy;
+    setBusy(true);
+    const bool sent = DecoderCommunication::getInstance()->setChannelVideoSource(number, source);
+    setBusy(wasBusy);
+    if (!sent) {
         critical(tr("设置失败！"), Q_FUNC_INFO);
         return false;
     }
-    // The wait ran events; the grid cannot be rebuilt meanwhile only while busy.
+    // The wait ran events; the page holds off rebuilds while busy, the item is checked all the same.
     if (!guard)
         return false;
     item->setData(SourceKey, bytes);
@@ -318,7 +325,11 @@ bool DecoderControlWidget::unbind(UICanvasScreenItem* item)
         return false;
     const int number = item->getScreenMapInfo().index;
     QPointer<UICanvasScreenItem> guard(item);
-    if (!DecoderCommunication::getInstance()->closeChannel(number)) {
+    const bool wasBusy = m_busy;
+    setBusy(true);
+    const bool closed = DecoderCommunication::getInstance()->closeChannel(number);
+    setBusy(wasBusy);
+    if (!closed) {
         critical(tr("设置失败！"), Q_FUNC_INFO);
         return false;
     }

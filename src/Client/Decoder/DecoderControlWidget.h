@@ -42,6 +42,8 @@ public:
     // Reads the decoder's layout and builds the grid from it at the next show
     // (or now, when the page is visible).
     void markLayoutStale();
+    // A layout read is due (after a login, until the page has read it).
+    bool isLayoutPending() const { return m_layoutStale; }
 
 public slots:
     void PtzControl(int value);

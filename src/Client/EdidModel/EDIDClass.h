@@ -5,6 +5,10 @@
 #include <memory>
 
 class DetailedResolutionListClass;
+class EdidFileCursor;
+class QByteArray;
+class QIODevice;
+class QString;
 class EstablishedResolutionClass;
 class ExtensionBlockListClass;
 class StandardResolutionListClass;
@@ -29,6 +33,24 @@ public:
     bool Parse();
     bool Build();
 
+    // EDID files: formats 1..6 are bin, dat, inf, txt, csv and exe.
+    bool SaveFile(const QString &path, int format, const char *modelName);
+    bool WriteFile(QIODevice *file, int format, const char *modelName);
+    bool LoadFile(const QString &path, bool takeIdentity);
+    bool LoadFile(QIODevice *file, bool takeIdentity);
+    bool Normalize(uchar *edid);
+    bool ReadPattern(QIODevice *file, bool takeIdentity, const char *pattern);
+    bool ReadInf(QIODevice *file, bool takeIdentity);
+    bool ReadInstaller(QIODevice *file, bool takeIdentity);
+    static const char *SaveFileFilter();
+    static const char *LoadFileFilter();
+    // Patches a copy of the installer template; false when the template
+    // lacks a field or the blocks do not fit, so no installer without its
+    // EDID is ever written.
+    static bool PatchInstaller(QByteArray &copy, const char *name, const PropertiesClass &identity,
+                               const uchar *blocks, int n);
+    static QByteArray InstallerTemplate();
+
     std::unique_ptr<uchar[]> pristine;
     std::unique_ptr<uchar[]> working;
     std::unique_ptr<uchar[]> reference;
@@ -40,4 +62,10 @@ public:
     std::unique_ptr<StandardResolutionListClass> standardList;
     std::unique_ptr<EstablishedResolutionClass> establishedTimings;
     std::unique_ptr<ExtensionBlockListClass> extensionList;
+
+private:
+    struct Attempt;
+    bool TakeBlock(Attempt &attempt, int index, const uchar *block, bool takeIdentity);
+    void TakeIdentity(const uchar *block0, bool takeIdentity);
+    bool WriteBody(QIODevice *file, int format, const char *modelName, const uchar *out, int n);
 };

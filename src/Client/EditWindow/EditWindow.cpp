@@ -372,7 +372,11 @@ void EditWindow::switchScreen(int index)
         return;
 
     m_currentGroupIndex = index;
-    clearWindow(false);
+    // cleanAll takes every item off the canvas; the renderers are the
+    // preview's and go back to it first.
+    const QList<UICanvasWindowItem *> shown = windowItems();
+    for (UICanvasWindowItem *item : shown)
+        releaseRenderer(item);
     UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
     if (manager)
         manager->cleanAll();

@@ -84,8 +84,9 @@ private:
     {
         m_fixture->page()->tabs()->setCurrentWidget(control());
         view()->setFixedSize(802, 602);
+        QTRY_VERIFY(!control()->isLayoutPending());
         QTRY_VERIFY(control()->channelItem(0));
-        QTRY_COMPARE(control()->windowStyle(), 2);
+        QCOMPARE(control()->windowStyle(), 2);
     }
 
 private slots:
@@ -329,6 +330,7 @@ private slots:
         QCOMPARE(done.text, QStringLiteral("修改网络成功！"));
         QVERIFY(movedSpy.count() > 0 || movedSpy.wait(10000));
         QCOMPARE(m_fixture->device().model().inputPort(3).ipAddress, moved);
+        QCOMPARE(DeviceConfigManage::getInstance()->getInputCardPortInfo(3).ipAddress, moved);
         QVERIFY(!DecoderCommunication::getInstance()->isConnected());
         QVERIFY(m_fixture->login(3));
         QCOMPARE(m_fixture->decoderA().address().toString(), moved);

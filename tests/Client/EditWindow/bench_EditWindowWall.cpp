@@ -128,6 +128,14 @@ void buildDirectly(UICanvasView *view, const NET_SDK::_SCREEN_GROUP_INFO &group,
     }
 }
 
+// Work left over from the step before (repaints, deferred deletions) is
+// not the measured step's.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 void mouse(UICanvasView *view, QEvent::Type type, const QPointF &scenePos)
 {
     const QPoint p = view->mapFromScene(scenePos);
@@ -197,6 +205,7 @@ bool runWall(int n)
     QVector<double> directSwitch;
     QElapsedTimer clock;
     for (int rep = 0; rep < Reps; ++rep) {
+        settle();
         clock.start();
         device->setCurrentGroupIndex(WallGroup);
         const std::set<WINDOW_INFO> records = device->getWindowInfoListFromServer(WallGroup);
@@ -208,6 +217,7 @@ bool runWall(int n)
         }
         switcher->setCurrentIndex(0);
 
+        settle();
         clock.start();
         switcher->setCurrentIndex(WallGroup);
         pageSwitch.append(clock.nsecsElapsed() / 1e6);
@@ -231,6 +241,7 @@ bool runWall(int n)
     QVector<double> directDrag;
     for (int rep = 0; rep < 2 * Reps; ++rep) {
         const QPointF by(rep % 2 == 0 ? 1920 : -1920, 0);
+        settle();
         if (rep % 2 == 1) {
             clock.start();
             dragItem(view, item, by);

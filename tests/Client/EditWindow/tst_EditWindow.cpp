@@ -205,7 +205,7 @@ void tst_EditWindow::switchWithUnreadWindows()
     QCOMPARE(f.toastText(), QStringLiteral("读取窗口列表失败！"));
 }
 
-enum class Change { Open, OpenReportedAgain, Move, Source, Top, Lock, ClearOther, ClearShown, WindowList };
+enum class Change { Open, OpenReportedAgain, Move, Source, Top, Bottom, Lock, ClearOther, ClearShown, WindowList };
 Q_DECLARE_METATYPE(Change)
 
 void tst_EditWindow::deviceSideChanges_data()
@@ -217,6 +217,7 @@ void tst_EditWindow::deviceSideChanges_data()
     QTest::newRow("move") << Change::Move << "move 0 1 1920 1080 1920 1080";
     QTest::newRow("source") << Change::Source << "source 0 1 4";
     QTest::newRow("top") << Change::Top << "top 0 0";
+    QTest::newRow("bottom") << Change::Bottom << "bottom 0 1";
     QTest::newRow("lock") << Change::Lock << "lock 0 1 on";
     QTest::newRow("clear of another group") << Change::ClearOther << "clear 1";
     QTest::newRow("clear of the shown group") << Change::ClearShown << "clear 0";
@@ -254,6 +255,7 @@ void tst_EditWindow::deviceSideChanges()
         QCOMPARE(f.windowItem(1)->getWindowInfo().name, QStringLiteral("DVI 5"));
         break;
     case Change::Top:
+    case Change::Bottom:
         QTRY_VERIFY(f.windowItem(0)->zValue() > f.windowItem(1)->zValue());
         break;
     case Change::Lock: {

@@ -121,10 +121,11 @@ void tst_KestraneSerial::loginAndOperateOverSerial()
     QCOMPARE(fixture.model().window(w.groupIndex, 0).source, w.source);
     QCOMPARE(int(device.getWindowInfoList().size()), 1);
 
+    // Closing a logged-in link is reported once, as a close the client asked for.
     QSignalSpy lost(&device, &DeviceConfigManage::disconnected);
     device.closeConnection();
-    QTest::qWait(50);
-    QVERIFY(lost.isEmpty());
+    QTRY_COMPARE(lost.count(), 1);
+    QVERIFY(!device.m_linkLost);
 }
 
 void tst_KestraneSerial::stalledDeviceOverSerialEmitsDisconnectedOnce()
