@@ -2,6 +2,7 @@
 // the model. A refused file says why and leaves the state as it was; an
 // accepted one gives a state the emulator can answer with.
 
+#include "FuzzFullStacks.h"
 #include "DecoderBodies.h"
 #include "DecoderModel.h"
 #include "FuzzApplication.h"

@@ -20,7 +20,7 @@ constexpr qint64 InputGroupMin = 2 * IntSize + StringMin;
 constexpr qint64 ScreenMin = 7 * IntSize + 8;
 constexpr qint64 ScreenGroupMin = 15 * IntSize + StringMin + 3;
 constexpr qint64 WindowMin = 10 * IntSize + StringMin + 5;
-constexpr qint64 SceneMin = 10 * IntSize + StringMin;
+constexpr qint64 SceneMin = 9 * IntSize + StringMin; // index, group, six carried, window count
 constexpr qint64 RouteSize = 2 * IntSize;
 
 // The user record's flags in stored order: flag 4 comes last.

@@ -2,17 +2,26 @@
 
 #include "MessageBox/MessageBoxDialog.h"
 #include "Settings/NetWorkApply.h"
+#include "Settings/NetWorkForm.h"
 #include "ui_CtrlCardSettingsWidget.h"
 
 #include "DeviceConfigManage.h"
+
+namespace {
+
+NetWorkForm netWorkForm(const Ui::CtrlCardSettingsWidget *ui)
+{
+    return NetWorkForm(ui->lineEditIP, ui->lineEditSubmask, ui->lineEditGateway, ui->lineEditDNS, ui->lineEditMAC);
+}
+
+} // namespace
 
 CtrlCardSettingsWidget::CtrlCardSettingsWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CtrlCardSettingsWidget)
 {
     ui->setupUi(this);
-    for (QWidget *field : {ui->lineEditIP, ui->lineEditSubmask, ui->lineEditGateway, ui->lineEditDNS})
-        field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    netWorkForm(ui).setUp();
 }
 
 CtrlCardSettingsWidget::~CtrlCardSettingsWidget()
@@ -29,15 +38,8 @@ void CtrlCardSettingsWidget::showEvent(QShowEvent *event)
 void CtrlCardSettingsWidget::load()
 {
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
-    if (!device->getNetCfg(&m_loaded)) {
-        MessageBoxDialog::critical(nullptr, tr("获取网络配置失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    if (!netWorkForm(ui).load(nullptr, tr("获取网络配置失败！"), m_loaded))
         return;
-    }
-    ui->lineEditIP->setText(m_loaded.ip);
-    ui->lineEditSubmask->setText(m_loaded.subnetMask);
-    ui->lineEditGateway->setText(m_loaded.gateway);
-    ui->lineEditDNS->setText(m_loaded.dns);
-    ui->lineEditMAC->setText(m_loaded.mac);
 
     const NET_SDK::_DEV_INFO *info = device->getDevInfo(false);
     if (!info) {
@@ -57,10 +59,5 @@ void CtrlCardSettingsWidget::load()
 
 void CtrlCardSettingsWidget::on_pushButtonOk_clicked()
 {
-    NetWorkApply::Fields fields;
-    fields.ip = ui->lineEditIP;
-    fields.mask = ui->lineEditSubmask;
-    fields.gateway = ui->lineEditGateway;
-    fields.fourth = ui->lineEditDNS;
-    NetWorkApply::run(NetWorkApply::ControlCard, metaObject()->className(), fields, m_loaded);
+    NetWorkApply::run(NetWorkApply::ControlCard, metaObject()->className(), netWorkForm(ui).applyFields(), m_loaded);
 }

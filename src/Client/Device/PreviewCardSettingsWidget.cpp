@@ -2,17 +2,28 @@
 
 #include "MessageBox/MessageBoxDialog.h"
 #include "Settings/NetWorkApply.h"
+#include "Settings/NetWorkForm.h"
 #include "ui_PreviewCardSettingsWidget.h"
 
 #include "DeviceConfigManage.h"
+
+namespace {
+
+// No DNS field here; the apply sequence checks the MAC field in its place.
+NetWorkForm netWorkForm(const Ui::PreviewCardSettingsWidget *ui)
+{
+    return NetWorkForm(ui->lineEditIP, ui->lineEditSubmask, ui->lineEditGateway, nullptr, ui->lineEditMAC,
+                       ui->spinBoxPort);
+}
+
+} // namespace
 
 PreviewCardSettingsWidget::PreviewCardSettingsWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::PreviewCardSettingsWidget)
 {
     ui->setupUi(this);
-    for (QWidget *field : {ui->lineEditIP, ui->lineEditSubmask, ui->lineEditGateway})
-        field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    netWorkForm(ui).setUp();
 }
 
 PreviewCardSettingsWidget::~PreviewCardSettingsWidget()
@@ -29,15 +40,8 @@ void PreviewCardSettingsWidget::showEvent(QShowEvent *event)
 void PreviewCardSettingsWidget::load()
 {
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
-    if (!device->getNetCfg(&m_loaded)) {
-        MessageBoxDialog::critical(nullptr, tr("获取网络配置失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    if (!netWorkForm(ui).load(nullptr, tr("获取网络配置失败！"), m_loaded))
         return;
-    }
-    ui->lineEditIP->setText(m_loaded.ip);
-    ui->lineEditSubmask->setText(m_loaded.subnetMask);
-    ui->lineEditGateway->setText(m_loaded.gateway);
-    ui->spinBoxPort->setValue(m_loaded.port);
-    ui->lineEditMAC->setText(m_loaded.mac);
 
     const NET_SDK::_DEV_INFO *info = device->getDevInfo(false);
     if (!info) {
@@ -51,11 +55,5 @@ void PreviewCardSettingsWidget::load()
 
 void PreviewCardSettingsWidget::on_pushButtonOk_clicked()
 {
-    NetWorkApply::Fields fields;
-    fields.ip = ui->lineEditIP;
-    fields.mask = ui->lineEditSubmask;
-    fields.gateway = ui->lineEditGateway;
-    fields.fourth = ui->lineEditMAC;
-    fields.port = ui->spinBoxPort;
-    NetWorkApply::run(NetWorkApply::PreviewCard, metaObject()->className(), fields, m_loaded);
+    NetWorkApply::run(NetWorkApply::PreviewCard, metaObject()->className(), netWorkForm(ui).applyFields(), m_loaded);
 }

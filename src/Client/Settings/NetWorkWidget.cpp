@@ -1,20 +1,26 @@
 #include "Settings/NetWorkWidget.h"
 
-#include "MessageBox/MessageBoxDialog.h"
 #include "Settings/NetWorkApply.h"
+#include "Settings/NetWorkForm.h"
 #include "ui_NetWorkWidget.h"
 
-#include "DeviceConfigManage.h"
-
 #include <QKeyEvent>
+
+namespace {
+
+NetWorkForm netWorkForm(const Ui::NetWorkWidget *ui)
+{
+    return NetWorkForm(ui->lineEditIP, ui->lineEditSubmask, ui->lineEditGateway, ui->lineEditDNS, ui->lineEditMAC);
+}
+
+} // namespace
 
 NetWorkWidget::NetWorkWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::NetWorkWidget)
 {
     ui->setupUi(this);
-    for (QWidget *field : {ui->lineEditIP, ui->lineEditSubmask, ui->lineEditGateway, ui->lineEditDNS})
-        field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    netWorkForm(ui).setUp();
 }
 
 NetWorkWidget::~NetWorkWidget()
@@ -36,25 +42,12 @@ void NetWorkWidget::keyPressEvent(QKeyEvent *event)
 
 void NetWorkWidget::load()
 {
-    if (!DeviceConfigManage::getInstance()->getNetCfg(&m_loaded)) {
-        MessageBoxDialog::critical(this, tr("获取网络配置失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
-        return;
-    }
-    ui->lineEditIP->setText(m_loaded.ip);
-    ui->lineEditSubmask->setText(m_loaded.subnetMask);
-    ui->lineEditGateway->setText(m_loaded.gateway);
-    ui->lineEditDNS->setText(m_loaded.dns);
-    ui->lineEditMAC->setText(m_loaded.mac);
+    netWorkForm(ui).load(this, tr("获取网络配置失败！"), m_loaded);
 }
 
 void NetWorkWidget::on_pushButtonOk_clicked()
 {
-    NetWorkApply::Fields fields;
-    fields.ip = ui->lineEditIP;
-    fields.mask = ui->lineEditSubmask;
-    fields.gateway = ui->lineEditGateway;
-    fields.fourth = ui->lineEditDNS;
-    NetWorkApply::run(NetWorkApply::NetworkPage, metaObject()->className(), fields, m_loaded);
+    NetWorkApply::run(NetWorkApply::NetworkPage, metaObject()->className(), netWorkForm(ui).applyFields(), m_loaded);
 }
 
 void NetWorkWidget::on_pushButtonReset_clicked()

@@ -260,7 +260,8 @@ Reply setIpCardNetCfg(DeviceModel& m, Session&, Args args)
     QString address;
     if (!argInt(args, "port", port) || !argText(args, "address", address))
         return badArguments();
-    return fromResult(m.setIpCardAddress(port, address), single("port", NetSdkCodec::toCbor(m.inputPort(port))));
+    const Result result = m.setIpCardAddress(port, address);
+    return fromResult(result, single("port", NetSdkCodec::toCbor(m.inputPort(port))));
 }
 
 // ---------------------------------------------------------------- screen groups

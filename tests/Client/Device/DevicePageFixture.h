@@ -5,15 +5,13 @@
 // ClientCore and DeviceEmulatorCore.
 
 #include "ClientTestDialogs.h"
-#include "ClientTestEnv.h"
 #include "KestraneFixture.h"
+#include "MainWindowSession.h"
 
 #include "Device/DeviceWindow.h"
 #include "Login/LoginDialog.h"
 #include "MainWindow/MainWindow.h"
-#include "Preview/PreviewManage.h"
 #include "Settings/NetWorkWidget.h"
-#include "Startup/AppExit.h"
 #include "Toast/Toast.h"
 
 #include "DeviceConfigManage.h"
@@ -27,11 +25,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
-
-#include <memory>
 
 class DevicePageFixture
 {
@@ -48,64 +43,38 @@ public:
 
     bool open(const QJsonObject &config = QJsonObject(), DeviceModel::Kind kind = DeviceModel::Kind::Wall)
     {
-        ClientTestEnv::clearSettings();
-        AppExit::setHandler([](int) {});
-        m_device = std::make_unique<KestraneFixture>(kind);
-        if (!m_device->start())
-            return fail(m_device->error());
+        if (!m_session.startDevice(kind))
+            return false;
         QString error;
-        if (!config.isEmpty() && !m_device->model().loadConfig(config, &error))
-            return fail(QStringLiteral("config: ") + error);
-        m_device->model().setPreviewFlag(false);
-        ClientTestEnv::configureTcp(QStringLiteral("127.0.0.1"), m_device->port());
-        if (!m_device->connectSingleton())
-            return fail(m_device->error());
-        m_window = MainWindow::getInstance();
-        emit DeviceConfigManage::getInstance()->Initialized();
-        DeviceConfigManage::getInstance()->stopHeart();
-        m_window->resize(1600, 1000);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window))
-            return fail(QStringLiteral("main window not shown"));
-        return true;
+        if (!config.isEmpty() && !m_session.model().loadConfig(config, &error))
+            return m_session.fail(QStringLiteral("config: ") + error);
+        m_session.model().setPreviewFlag(false);
+        return m_session.logIn() && m_session.showWindow(QSize(1600, 1000));
     }
 
-    void close()
-    {
-        if (m_window) {
-            m_window->close();
-            QTRY_VERIFY(m_window.isNull());
-        }
-        PreviewManage::getInstance()->stopPreview();
-        DeviceConfigManage *device = DeviceConfigManage::getInstance();
-        device->setAutoHeart(false);
-        device->stopHeart();
-        device->closeConnection();
-        m_device.reset();
-        AppExit::setHandler(nullptr);
-    }
+    void close() { m_session.close(); }
 
-    DeviceWindow *page() const { return m_window ? m_window->findChild<DeviceWindow *>() : nullptr; }
-    NetWorkWidget *netPage() const { return m_window ? m_window->findChild<NetWorkWidget *>() : nullptr; }
+    DeviceWindow *page() const { return window() ? window()->findChild<DeviceWindow *>() : nullptr; }
+    NetWorkWidget *netPage() const { return window() ? window()->findChild<NetWorkWidget *>() : nullptr; }
 
     // Makes the Device tab current; true when the page shows a chassis.
     bool showDevicePage()
     {
-        QCanpool::TinyTabWidget *tabs = m_window->mainTabWidget();
+        QCanpool::TinyTabWidget *tabs = window()->mainTabWidget();
         tabs->setCurrentIndex(tabs->indexOf(page()));
         return QTest::qWaitFor([this] { return page()->isVisible() && page()->chassisItem(); }, 5000);
     }
 
     void showSettings()
     {
-        QCanpool::TinyTabWidget *tabs = m_window->mainTabWidget();
-        tabs->setCurrentIndex(tabs->indexOf(m_window->settingTabWidget()));
+        QCanpool::TinyTabWidget *tabs = window()->mainTabWidget();
+        tabs->setCurrentIndex(tabs->indexOf(window()->settingTabWidget()));
     }
 
     bool showNetworkPage()
     {
         showSettings();
-        QCanpool::TinyTabWidget *settings = m_window->settingTabWidget();
+        QCanpool::TinyTabWidget *settings = window()->settingTabWidget();
         settings->setCurrentIndex(settings->indexOf(netPage()));
         return QTest::qWaitFor([this] { return netPage()->isVisible(); }, 5000);
     }
@@ -125,7 +94,7 @@ public:
 
     QString toastText() const
     {
-        Toast *toast = m_window->toast();
+        Toast *toast = window()->toast();
         return toast && toast->window() ? toast->window()->textLabel()->text() : QString();
     }
 
@@ -149,19 +118,11 @@ public:
             .toImage();
     }
 
-    QString error() const { return m_error; }
-    KestraneFixture &device() { return *m_device; }
-    DeviceModel &model() { return m_device->model(); }
-    MainWindow *window() const { return m_window; }
+    QString error() const { return m_session.error(); }
+    KestraneFixture &device() { return m_session.device(); }
+    DeviceModel &model() { return m_session.model(); }
+    MainWindow *window() const { return m_session.window(); }
 
 private:
-    bool fail(const QString &text)
-    {
-        m_error = text;
-        return false;
-    }
-
-    std::unique_ptr<KestraneFixture> m_device;
-    QPointer<MainWindow> m_window;
-    QString m_error;
+    MainWindowSession m_session;
 };

@@ -5,15 +5,13 @@
 // shared canvas view. Header-only; link ClientCore and DeviceEmulatorCore.
 
 #include "ClientTestDialogs.h"
-#include "ClientTestEnv.h"
 #include "KestraneFixture.h"
+#include "MainWindowSession.h"
 
 #include "MainWindow/MainWindow.h"
-#include "Preview/PreviewManage.h"
 #include "ScreenSwitch/ScreenSwitchButton.h"
 #include "ScreenSwitch/ScreenSwitchWidget.h"
 #include "SetScreen/SetScreenWindow.h"
-#include "Startup/AppExit.h"
 
 #include "DeviceConfigManage.h"
 #include "TinyTabWidget.h"
@@ -25,11 +23,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
-#include <QPointer>
 #include <QtTest>
 
 #include <algorithm>
-#include <memory>
+#include <functional>
 
 class SetScreenPageFixture
 {
@@ -41,33 +38,21 @@ public:
     // tab. False with error() set.
     bool open(const QJsonObject &config = QJsonObject())
     {
-        ClientTestEnv::clearSettings();
-        AppExit::setHandler([](int) {});
-        m_device = std::make_unique<KestraneFixture>(DeviceModel::Kind::Wall);
-        if (!m_device->start())
-            return fail(m_device->error());
+        if (!m_session.startDevice(DeviceModel::Kind::Wall))
+            return false;
         QString error;
-        if (!config.isEmpty() && !m_device->model().loadConfig(config, &error))
+        if (!config.isEmpty() && !m_session.model().loadConfig(config, &error))
             return fail(QStringLiteral("config: ") + error);
-        m_device->model().setPreviewFlag(false);
-        prepare(m_device->model());
-        ClientTestEnv::configureTcp(QStringLiteral("127.0.0.1"), m_device->port());
-        if (!m_device->connectSingleton())
-            return fail(m_device->error());
-        m_window = MainWindow::getInstance();
-        emit DeviceConfigManage::getInstance()->Initialized();
-        // The tests wait on replies, not on the heartbeat.
-        DeviceConfigManage::getInstance()->stopHeart();
-        m_window->resize(1600, 1000);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window))
-            return fail(QStringLiteral("main window not shown"));
-        QCanpool::TinyTabWidget *tabs = m_window->mainTabWidget();
-        const int index = tabs->indexOf(m_window->setScreenWindow());
+        m_session.model().setPreviewFlag(false);
+        prepare(m_session.model());
+        if (!m_session.logIn() || !m_session.showWindow(QSize(1600, 1000)))
+            return false;
+        QCanpool::TinyTabWidget *tabs = window()->mainTabWidget();
+        const int index = tabs->indexOf(window()->setScreenWindow());
         if (index < 0)
             return fail(QStringLiteral("no Configuration tab"));
         tabs->setCurrentIndex(index);
-        if (!page() || page()->canvasView() != m_window->canvasView())
+        if (!page() || page()->canvasView() != window()->canvasView())
             return fail(QStringLiteral("the page did not get the view"));
         if (!QTest::qWaitFor([this] { return page()->groupInfo().index == 0; }, 5000))
             return fail(QStringLiteral("group 0 not shown"));
@@ -77,20 +62,7 @@ public:
     // Called with the emulator's model before the client connects.
     std::function<void(DeviceModel &)> prepare = [](DeviceModel &) {};
 
-    void close()
-    {
-        if (m_window) {
-            m_window->close();
-            QTRY_VERIFY(m_window.isNull());
-        }
-        PreviewManage::getInstance()->stopPreview();
-        DeviceConfigManage *device = DeviceConfigManage::getInstance();
-        device->setAutoHeart(false);
-        device->stopHeart();
-        device->closeConnection();
-        m_device.reset();
-        AppExit::setHandler(nullptr);
-    }
+    void close() { m_session.close(); }
 
     static QJsonObject loadConfig(const QString &path)
     {
@@ -100,12 +72,12 @@ public:
         return QJsonDocument::fromJson(file.readAll()).object();
     }
 
-    QString error() const { return m_error; }
-    KestraneFixture &device() { return *m_device; }
-    DeviceModel &model() { return m_device->model(); }
-    MainWindow *window() const { return m_window; }
-    SetScreenWindow *page() const { return m_window ? m_window->setScreenWindow() : nullptr; }
-    UICanvasView *view() const { return m_window ? m_window->canvasView() : nullptr; }
+    QString error() const { return m_session.error(); }
+    KestraneFixture &device() { return m_session.device(); }
+    DeviceModel &model() { return m_session.model(); }
+    MainWindow *window() const { return m_session.window(); }
+    SetScreenWindow *page() const { return window() ? window()->setScreenWindow() : nullptr; }
+    UICanvasView *view() const { return window() ? window()->canvasView() : nullptr; }
 
     // The screen items of the canvas, by screen number.
     QList<UICanvasScreenItem *> screens() const
@@ -149,13 +121,7 @@ public:
     }
 
 private:
-    bool fail(const QString &text)
-    {
-        m_error = text;
-        return false;
-    }
+    bool fail(const QString &text) { return m_session.fail(text); }
 
-    std::unique_ptr<KestraneFixture> m_device;
-    QPointer<MainWindow> m_window;
-    QString m_error;
+    MainWindowSession m_session;
 };
