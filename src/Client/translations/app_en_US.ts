@@ -2,6 +2,236 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AddUserDialog</name>
+    <message>
+        <source>New User</source>
+        <translation>New User</translation>
+    </message>
+</context>
+<context>
+    <name>AddUserWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>User Name:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>Confirm Password:</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Role:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>Web Operator</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>User name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>Password cannot be empty!</translation>
+    </message>
+    <message>
+        <source>密码和确认密码不一致！</source>
+        <translation>The password is inconsistent with the confirmed password!</translation>
+    </message>
+    <message>
+        <source>用户名已存在！</source>
+        <translation>Username already exists!</translation>
+    </message>
+    <message>
+        <source>添加用户失败！</source>
+        <translation>Failed to add user!</translation>
+    </message>
+</context>
+<context>
+    <name>BackupRestoreWidget</name>
+    <message>
+        <source>备份与恢复</source>
+        <translation>Back up and restore</translation>
+    </message>
+    <message>
+        <source>备份和恢复配置</source>
+        <translation>Back up and restore the configuration</translation>
+    </message>
+    <message>
+        <source>备份配置</source>
+        <translation>Export Configuration File</translation>
+    </message>
+    <message>
+        <source>恢复配置</source>
+        <translation>Import Configuration File</translation>
+    </message>
+    <message>
+        <source>选择您要恢复的配置文件</source>
+        <translation>Select the profile you want to restore</translation>
+    </message>
+    <message>
+        <source>导出配置</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>导入配置</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>备份会将设备当前的配置保存到电脑上，恢复可将设备还原到之前保存的配置。</source>
+        <translation>The export saves the device&apos;s current configuration on this computer; the import brings a device back to a configuration saved earlier.</translation>
+    </message>
+    <message>
+        <source>请将导出的配置文件妥善保存。</source>
+        <translation>Keep the exported file in a safe place.</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Select File</translation>
+    </message>
+    <message>
+        <source>备份文件(*.dat)</source>
+        <translation>Backup file (*.dat)</translation>
+    </message>
+    <message>
+        <source>打开文件失败！</source>
+        <translation>Failed to open file!</translation>
+    </message>
+    <message>
+        <source>导出配置文件失败！</source>
+        <translation>Failed to export configuration file!</translation>
+    </message>
+    <message>
+        <source>导出配置文件成功！</source>
+        <translation>The configuration file export was successful!</translation>
+    </message>
+    <message>
+        <source>配置文件名不能为空！</source>
+        <translation>The configuration file name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>不是有效的备份文件！</source>
+        <translation>Not a valid backup file!</translation>
+    </message>
+    <message>
+        <source>备份文件版本不匹配！</source>
+        <translation>Backup file version mismatch!</translation>
+    </message>
+    <message>
+        <source>机型不匹配！</source>
+        <translation>Machine mismatch!</translation>
+    </message>
+    <message>
+        <source>正在导入配置文件...</source>
+        <translation>Importing configuration file...</translation>
+    </message>
+    <message>
+        <source>导入配置文件失败！</source>
+        <translation>Failed to import configuration file!</translation>
+    </message>
+    <message>
+        <source>导入配置文件成功！</source>
+        <translation>The configuration file import was successful!</translation>
+    </message>
+    <message>
+        <source>font-size: 24px;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>font-size: 18px;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardPortSettingsWidget</name>
+    <message>
+        <source>端口信息</source>
+        <translation>Port Info</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Failed to modify the name!</source>
+        <translation>Failed to modify the name!</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Change Password</source>
+        <translation>Change Password</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>User Name:</translation>
+    </message>
+    <message>
+        <source>Old Password:</source>
+        <translation>Old Password:</translation>
+    </message>
+    <message>
+        <source>New Password:</source>
+        <translation>New Password:</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>Confirm Password:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>新密码和确认密码不一致！</source>
+        <translation>The new password is inconsistent with the confirmed password!</translation>
+    </message>
+    <message>
+        <source>修改用户密码失败！</source>
+        <translation>Failed to modify user password!</translation>
+    </message>
+</context>
+<context>
     <name>CommunicateSettingDialog</name>
     <message>
         <source>Communicate Setting</source>
@@ -104,6 +334,235 @@
     </message>
 </context>
 <context>
+    <name>ControlProcessorWidget</name>
+    <message>
+        <source>Environmental</source>
+        <translation>Environmental</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>Dimming</source>
+        <translation>Dimming</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Light switch</source>
+        <translation>Light switch</translation>
+    </message>
+    <message>
+        <source>Purifier</source>
+        <translation>Purifier</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>alarm</comment>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Linkage</source>
+        <translation>Linkage</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Power on</source>
+        <translation>Power on</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>Power off</translation>
+    </message>
+    <message>
+        <source>Desktop microphone</source>
+        <translation>Desktop microphone</translation>
+    </message>
+    <message>
+        <source>Wireless microphone</source>
+        <translation>Wireless microphone</translation>
+    </message>
+    <message>
+        <source>Computer audio</source>
+        <translation>Computer audio</translation>
+    </message>
+    <message>
+        <source>Screen audio</source>
+        <translation>Screen audio</translation>
+    </message>
+    <message>
+        <source>Conference screen</source>
+        <translation>Conference screen</translation>
+    </message>
+    <message>
+        <source>Polycom auxiliary flow</source>
+        <translation>Polycom auxiliary flow</translation>
+    </message>
+    <message>
+        <source>Polycom</source>
+        <comment>to the conference screen</comment>
+        <translation>Polycom</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>to the conference screen</comment>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>to the conference screen</comment>
+        <translation>Notebook</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>auxiliary flow</comment>
+        <translation>Notebook</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>auxiliary flow</comment>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>auxiliary flow</comment>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Volume-</source>
+        <translation>Volume-</translation>
+    </message>
+    <message>
+        <source>Volume+</source>
+        <translation>Volume+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>Dial</translation>
+    </message>
+    <message>
+        <source>Hang</source>
+        <translation>Hang</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>Control failed!</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>CtrlCardSettingsWidget</name>
+    <message>
+        <source>设备信息</source>
+        <translation>Device Info</translation>
+    </message>
+    <message>
+        <source>服务端版本：</source>
+        <translation>Server version:</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>输入端口数量：</source>
+        <translation>Input ports:</translation>
+    </message>
+    <message>
+        <source>输出端口数量：</source>
+        <translation>Output ports:</translation>
+    </message>
+    <message>
+        <source>开窗数量：</source>
+        <translation>Maximum windows:</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>获取设备信息失败！</source>
+        <translation>Failed to get device information!</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP Address:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnet Mask:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC:</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>Failed to get network parameters!</translation>
+    </message>
+</context>
+<context>
     <name>CustomColorDialog</name>
     <message>
         <source>Select Color</source>
@@ -115,6 +574,157 @@
     <message>
         <source>Select Font</source>
         <translation>Select Font</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderControlWidget</name>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>获取配置失败！</source>
+        <translation>Failed to get configuration!</translation>
+    </message>
+    <message>
+        <source>设置失败！</source>
+        <translation>Setup failed!</translation>
+    </message>
+    <message>
+        <source>视频源无效！</source>
+        <translation>Invalid video source!</translation>
+    </message>
+    <message>
+        <source>获取视频源失败！</source>
+        <translation>Failed to get video source!</translation>
+    </message>
+    <message>
+        <source>请先配置视频源！</source>
+        <translation>Please configure the video source first!</translation>
+    </message>
+    <message>
+        <source>未选择解码通道！</source>
+        <translation>No decoding channel selected!</translation>
+    </message>
+    <message>
+        <source>通道未绑定视频源！</source>
+        <translation>The channel has no video source bound!</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderLeftWidget</name>
+    <message>
+        <source>IP卡列表</source>
+        <translation>IP card list</translation>
+    </message>
+    <message>
+        <source>云台控制</source>
+        <translation>PTZ control</translation>
+    </message>
+    <message>
+        <source>连接已断开！</source>
+        <translation>Connection interrupted!</translation>
+    </message>
+    <message>
+        <source>无效的IP卡节点！</source>
+        <translation>Invalid IP card node!</translation>
+    </message>
+    <message>
+        <source>连接失败！</source>
+        <translation>Connection failed!</translation>
+    </message>
+    <message>
+        <source>登录成功！</source>
+        <translation>Login succeeded!</translation>
+    </message>
+    <message>
+        <source>获取视频源失败！</source>
+        <translation>Failed to get video source!</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderManageWidget</name>
+    <message>
+        <source>网络设置</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>视频源管理</source>
+        <translation>Video source management</translation>
+    </message>
+    <message>
+        <source>解码控制</source>
+        <translation>Decoder control</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderNetWorkWidget</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP Address:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnet Mask:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC:</translation>
+    </message>
+    <message>
+        <source>TCP Port:</source>
+        <translation>TCP Port:</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>Failed to get network parameters!</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>Network modification succeeded!</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>The IP address is incorrect!</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>The subnet mask is incorrect!</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>The default gateway is incorrect!</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>The IP address is different from the default gateway network segment!</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>Failed to modify the network!</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWindow</name>
+    <message>
+        <source>Attribute</source>
+        <translation>Attribute</translation>
     </message>
 </context>
 <context>
@@ -482,6 +1092,314 @@
     </message>
 </context>
 <context>
+    <name>ModifyUserRoleDialog</name>
+    <message>
+        <source>Modify User Role</source>
+        <translation>Modify User Role</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyUserRoleWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>User Name:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Role:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>Web Operator</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>User name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>Password cannot be empty!</translation>
+    </message>
+    <message>
+        <source>用户密码校验失败！</source>
+        <translation>User password verification failed!</translation>
+    </message>
+    <message>
+        <source>修改用户权限失败！</source>
+        <translation>Failed to modify user permissions!</translation>
+    </message>
+</context>
+<context>
+    <name>NetWorkWidget</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP Address:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnet Mask:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC:</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS:</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>The IP address is incorrect!</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>The subnet mask is incorrect!</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>The default gateway is incorrect!</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>The IP address is different from the default gateway network segment!</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>Network modification succeeded!</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>Failed to modify the network!</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>Failed to get network parameters!</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSettingsWidget</name>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Select Language:</source>
+        <translation>Select Language:</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>Play video streaming in editing area</source>
+        <translation>Play video streaming in editing area</translation>
+    </message>
+    <message>
+        <source>Save Log</source>
+        <translation>Save Log</translation>
+    </message>
+    <message>
+        <source>Save logs to a local file.</source>
+        <translation>Save logs to a local file.</translation>
+    </message>
+    <message>
+        <source>重启软件后生效！</source>
+        <translation>Restart the software to take effect!</translation>
+    </message>
+    <message>
+        <source>font-size: 18px;qproperty-alignment: AlignLeft;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PeripheralsWidget</name>
+    <message>
+        <source>Screen control</source>
+        <translation>Screen control</translation>
+    </message>
+    <message>
+        <source>Central control</source>
+        <translation>Central control</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewCardSettingsWidget</name>
+    <message>
+        <source>硬件版本：</source>
+        <translation>HD:</translation>
+    </message>
+    <message>
+        <source>FPGA版本：</source>
+        <translation>FPGA:</translation>
+    </message>
+    <message>
+        <source>MCU版本：</source>
+        <translation>MCU:</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>Failed to get data!</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP Address:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnet Mask:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC:</translation>
+    </message>
+    <message>
+        <source>TCP Port:</source>
+        <translation>TCP Port:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>Failed to get network parameters!</translation>
+    </message>
+</context>
+<context>
+    <name>ResetWidget</name>
+    <message>
+        <source>恢复出厂配置</source>
+        <translation>Restore the factory configuration</translation>
+    </message>
+    <message>
+        <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
+提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</source>
+        <translation>After the factory reset the device&apos;s configuration returns to its factory state; use with care!
+Tip: after clicking &quot;Reset&quot;, power the device off and on again; its IP address then is 192.168.1.250.</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>重启设备</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>确定要恢复出厂配置吗？</source>
+        <translation>Are you sure you want to restore the factory configuration?</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置失败！</source>
+        <translation>Factory reset failed!</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
+        <translation>The factory configuration is restored successfully, and the software will restart soon. Please power off the device and restart it!</translation>
+    </message>
+    <message>
+        <source>确定要重启设备吗？</source>
+        <translation>Are you sure you want to restart your device?</translation>
+    </message>
+    <message>
+        <source>重启设备失败！</source>
+        <translation>Reboot device failed!</translation>
+    </message>
+    <message>
+        <source>重启设备成功！</source>
+        <translation>Reboot the device successfully!</translation>
+    </message>
+    <message>
+        <source>font-size: 24px;
+font-weight: 400;
+qproperty-alignment: AlignLeft;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControlWidget</name>
+    <message>
+        <source>Screen Control</source>
+        <translation>Screen Control</translation>
+    </message>
+    <message>
+        <source>Power On</source>
+        <translation>Power On</translation>
+    </message>
+    <message>
+        <source>Power Off</source>
+        <translation>Power Off</translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation>Protocol:</translation>
+    </message>
+    <message>
+        <source>Please set the screen control protocol!</source>
+        <translation>Please set the screen control protocol!</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>Control failed!</translation>
+    </message>
+    <message>
+        <source>The screen has been turned on!</source>
+        <translation>The screen has been turned on!</translation>
+    </message>
+    <message>
+        <source>The screen has been turned off!</source>
+        <translation>The screen has been turned off!</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>ScreenSwitchWidget</name>
     <message>
         <source>Form</source>
@@ -644,187 +1562,6 @@
     </message>
 </context>
 <context>
-    <name>VersionDialog</name>
-    <message>
-        <source>Version</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>Node</source>
-        <translation>Node</translation>
-    </message>
-    <message>
-        <source>Software Version</source>
-        <translation>Software Version</translation>
-    </message>
-</context>
-<context>
-    <name>AddUserDialog</name>
-    <message>
-        <source>New User</source>
-        <translation>New User</translation>
-    </message>
-</context>
-<context>
-    <name>AddUserWidget</name>
-    <message>
-        <source>User Name:</source>
-        <translation>User Name:</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Password:</translation>
-    </message>
-    <message>
-        <source>Confirm Password:</source>
-        <translation>Confirm Password:</translation>
-    </message>
-    <message>
-        <source>Role:</source>
-        <translation>Role:</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Ok</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>管理员</source>
-        <translation>Administrator</translation>
-    </message>
-    <message>
-        <source>操作员</source>
-        <translation>Operator</translation>
-    </message>
-    <message>
-        <source>web操作员</source>
-        <translation>Web Operator</translation>
-    </message>
-    <message>
-        <source>User name cannot be empty!</source>
-        <translation>User name cannot be empty!</translation>
-    </message>
-    <message>
-        <source>Password cannot be empty!</source>
-        <translation>Password cannot be empty!</translation>
-    </message>
-    <message>
-        <source>密码和确认密码不一致！</source>
-        <translation>The password is inconsistent with the confirmed password!</translation>
-    </message>
-    <message>
-        <source>用户名已存在！</source>
-        <translation>Username already exists!</translation>
-    </message>
-    <message>
-        <source>添加用户失败！</source>
-        <translation>Failed to add user!</translation>
-    </message>
-</context>
-<context>
-    <name>ChangePasswordDialog</name>
-    <message>
-        <source>Change Password</source>
-        <translation>Change Password</translation>
-    </message>
-</context>
-<context>
-    <name>ChangePasswordWidget</name>
-    <message>
-        <source>User Name:</source>
-        <translation>User Name:</translation>
-    </message>
-    <message>
-        <source>Old Password:</source>
-        <translation>Old Password:</translation>
-    </message>
-    <message>
-        <source>New Password:</source>
-        <translation>New Password:</translation>
-    </message>
-    <message>
-        <source>Confirm Password:</source>
-        <translation>Confirm Password:</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Ok</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>新密码和确认密码不一致！</source>
-        <translation>The new password is inconsistent with the confirmed password!</translation>
-    </message>
-    <message>
-        <source>修改用户密码失败！</source>
-        <translation>Failed to modify user password!</translation>
-    </message>
-</context>
-<context>
-    <name>ModifyUserRoleDialog</name>
-    <message>
-        <source>Modify User Role</source>
-        <translation>Modify User Role</translation>
-    </message>
-</context>
-<context>
-    <name>ModifyUserRoleWidget</name>
-    <message>
-        <source>User Name:</source>
-        <translation>User Name:</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Password:</translation>
-    </message>
-    <message>
-        <source>Role:</source>
-        <translation>Role:</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Ok</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>管理员</source>
-        <translation>Administrator</translation>
-    </message>
-    <message>
-        <source>操作员</source>
-        <translation>Operator</translation>
-    </message>
-    <message>
-        <source>web操作员</source>
-        <translation>Web Operator</translation>
-    </message>
-    <message>
-        <source>User name cannot be empty!</source>
-        <translation>User name cannot be empty!</translation>
-    </message>
-    <message>
-        <source>Password cannot be empty!</source>
-        <translation>Password cannot be empty!</translation>
-    </message>
-    <message>
-        <source>用户密码校验失败！</source>
-        <translation>User password verification failed!</translation>
-    </message>
-    <message>
-        <source>修改用户权限失败！</source>
-        <translation>Failed to modify user permissions!</translation>
-    </message>
-</context>
-<context>
     <name>UserManageWidget</name>
     <message>
         <source>Add</source>
@@ -900,79 +1637,18 @@
     </message>
 </context>
 <context>
-    <name>ResetWidget</name>
+    <name>VersionDialog</name>
     <message>
-        <source>恢复出厂配置</source>
-        <translation>Restore the factory configuration</translation>
+        <source>Version</source>
+        <translation>Version</translation>
     </message>
     <message>
-        <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
-提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</source>
-        <translation>After the factory reset the device's configuration returns to its factory state; use with care!
-Tip: after clicking &quot;Reset&quot;, power the device off and on again; its IP address then is 192.168.1.250.</translation>
+        <source>Node</source>
+        <translation>Node</translation>
     </message>
     <message>
-        <source>恢复出厂</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <source>重启设备</source>
-        <translation>Restart</translation>
-    </message>
-    <message>
-        <source>确定要恢复出厂配置吗？</source>
-        <translation>Are you sure you want to restore the factory configuration?</translation>
-    </message>
-    <message>
-        <source>恢复出厂配置失败！</source>
-        <translation>Factory reset failed!</translation>
-    </message>
-    <message>
-        <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
-        <translation>The factory configuration is restored successfully, and the software will restart soon. Please power off the device and restart it!</translation>
-    </message>
-    <message>
-        <source>确定要重启设备吗？</source>
-        <translation>Are you sure you want to restart your device?</translation>
-    </message>
-    <message>
-        <source>重启设备失败！</source>
-        <translation>Reboot device failed!</translation>
-    </message>
-    <message>
-        <source>重启设备成功！</source>
-        <translation>Reboot the device successfully!</translation>
-    </message>
-</context>
-<context>
-    <name>OtherSettingsWidget</name>
-    <message>
-        <source>Language</source>
-        <translation>Language</translation>
-    </message>
-    <message>
-        <source>Select Language:</source>
-        <translation>Select Language:</translation>
-    </message>
-    <message>
-        <source>Performance</source>
-        <translation>Performance</translation>
-    </message>
-    <message>
-        <source>Play video streaming in editing area</source>
-        <translation>Play video streaming in editing area</translation>
-    </message>
-    <message>
-        <source>Save Log</source>
-        <translation>Save Log</translation>
-    </message>
-    <message>
-        <source>Save logs to a local file.</source>
-        <translation>Save logs to a local file.</translation>
-    </message>
-    <message>
-        <source>重启软件后生效！</source>
-        <translation>Restart the software to take effect!</translation>
+        <source>Software Version</source>
+        <translation>Software Version</translation>
     </message>
 </context>
 <context>
@@ -1019,553 +1695,144 @@ Tip: after clicking &quot;Reset&quot;, power the device off and on again; its IP
     </message>
 </context>
 <context>
-    <name>DeviceWindow</name>
+    <name>VideoSourceConfigDialog</name>
     <message>
-        <source>Attribute</source>
-        <translation>Attribute</translation>
+        <source>视频源配置</source>
+        <translation>Video source configuration</translation>
     </message>
 </context>
 <context>
-    <name>NetWorkWidget</name>
-    <message>
-        <source>IP Address:</source>
-        <translation>IP Address:</translation>
-    </message>
-    <message>
-        <source>Subnet Mask:</source>
-        <translation>Subnet Mask:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>Gateway:</translation>
-    </message>
-    <message>
-        <source>MAC:</source>
-        <translation>MAC:</translation>
-    </message>
-    <message>
-        <source>DNS:</source>
-        <translation>DNS:</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <source>IP地址不正确！</source>
-        <translation>The IP address is incorrect!</translation>
-    </message>
-    <message>
-        <source>子网掩码不正确！</source>
-        <translation>The subnet mask is incorrect!</translation>
-    </message>
-    <message>
-        <source>默认网关不正确！</source>
-        <translation>The default gateway is incorrect!</translation>
-    </message>
-    <message>
-        <source>IP地址和默认网关网段不同！</source>
-        <translation>The IP address is different from the default gateway network segment!</translation>
-    </message>
-    <message>
-        <source>修改网络成功！</source>
-        <translation>Network modification succeeded!</translation>
-    </message>
-    <message>
-        <source>修改网络失败！</source>
-        <translation>Failed to modify the network!</translation>
-    </message>
-    <message>
-        <source>获取网络配置失败！</source>
-        <translation>Failed to get network parameters!</translation>
-    </message>
-</context>
-<context>
-    <name>CtrlCardSettingsWidget</name>
-    <message>
-        <source>设备信息</source>
-        <translation>Device Info</translation>
-    </message>
-    <message>
-        <source>服务端版本：</source>
-        <translation>Server version:</translation>
-    </message>
-    <message>
-        <source>序列号：</source>
-        <translation>Serial number:</translation>
-    </message>
-    <message>
-        <source>输入端口数量：</source>
-        <translation>Input ports:</translation>
-    </message>
-    <message>
-        <source>输出端口数量：</source>
-        <translation>Output ports:</translation>
-    </message>
-    <message>
-        <source>开窗数量：</source>
-        <translation>Maximum windows:</translation>
-    </message>
-    <message>
-        <source>网络设置</source>
-        <translation>Network Settings</translation>
-    </message>
-    <message>
-        <source>获取设备信息失败！</source>
-        <translation>Failed to get device information!</translation>
-    </message>
-    <message>
-        <source>IP Address:</source>
-        <translation>IP Address:</translation>
-    </message>
-    <message>
-        <source>Subnet Mask:</source>
-        <translation>Subnet Mask:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>Gateway:</translation>
-    </message>
-    <message>
-        <source>MAC:</source>
-        <translation>MAC:</translation>
-    </message>
-    <message>
-        <source>DNS:</source>
-        <translation>DNS:</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Ok</translation>
-    </message>
-    <message>
-        <source>IP地址不正确！</source>
-        <translation>The IP address is incorrect!</translation>
-    </message>
-    <message>
-        <source>子网掩码不正确！</source>
-        <translation>The subnet mask is incorrect!</translation>
-    </message>
-    <message>
-        <source>默认网关不正确！</source>
-        <translation>The default gateway is incorrect!</translation>
-    </message>
-    <message>
-        <source>IP地址和默认网关网段不同！</source>
-        <translation>The IP address is different from the default gateway network segment!</translation>
-    </message>
-    <message>
-        <source>修改网络成功！</source>
-        <translation>Network modification succeeded!</translation>
-    </message>
-    <message>
-        <source>修改网络失败！</source>
-        <translation>Failed to modify the network!</translation>
-    </message>
-    <message>
-        <source>获取网络配置失败！</source>
-        <translation>Failed to get network parameters!</translation>
-    </message>
-</context>
-<context>
-    <name>PreviewCardSettingsWidget</name>
-    <message>
-        <source>硬件版本：</source>
-        <translation>HD:</translation>
-    </message>
-    <message>
-        <source>FPGA版本：</source>
-        <translation>FPGA:</translation>
-    </message>
-    <message>
-        <source>MCU版本：</source>
-        <translation>MCU:</translation>
-    </message>
-    <message>
-        <source>网络设置</source>
-        <translation>Network Settings</translation>
-    </message>
-    <message>
-        <source>获取数据失败！</source>
-        <translation>Failed to get data!</translation>
-    </message>
-    <message>
-        <source>IP Address:</source>
-        <translation>IP Address:</translation>
-    </message>
-    <message>
-        <source>Subnet Mask:</source>
-        <translation>Subnet Mask:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>Gateway:</translation>
-    </message>
-    <message>
-        <source>MAC:</source>
-        <translation>MAC:</translation>
-    </message>
-    <message>
-        <source>TCP Port:</source>
-        <translation>TCP Port:</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Ok</translation>
-    </message>
-    <message>
-        <source>IP地址不正确！</source>
-        <translation>The IP address is incorrect!</translation>
-    </message>
-    <message>
-        <source>子网掩码不正确！</source>
-        <translation>The subnet mask is incorrect!</translation>
-    </message>
-    <message>
-        <source>默认网关不正确！</source>
-        <translation>The default gateway is incorrect!</translation>
-    </message>
-    <message>
-        <source>IP地址和默认网关网段不同！</source>
-        <translation>The IP address is different from the default gateway network segment!</translation>
-    </message>
-    <message>
-        <source>修改网络成功！</source>
-        <translation>Network modification succeeded!</translation>
-    </message>
-    <message>
-        <source>修改网络失败！</source>
-        <translation>Failed to modify the network!</translation>
-    </message>
-    <message>
-        <source>获取网络配置失败！</source>
-        <translation>Failed to get network parameters!</translation>
-    </message>
-</context>
-<context>
-    <name>CardPortSettingsWidget</name>
-    <message>
-        <source>端口信息</source>
-        <translation>Port Info</translation>
-    </message>
+    <name>VideoSourceConfigWidget</name>
     <message>
         <source>名称：</source>
         <translation>Name:</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>IP：</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>用户名：</source>
+        <translation>User Name:</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>ONVIF端口：</source>
+        <translation>ONVIF port:</translation>
+    </message>
+    <message>
+        <source>媒体端口：</source>
+        <translation>Media port:</translation>
+    </message>
+    <message>
+        <source>传输协议：</source>
+        <translation>Transmission protocol:</translation>
+    </message>
+    <message>
+        <source>主码流：</source>
+        <translation>Main stream:</translation>
+    </message>
+    <message>
+        <source>子码流：</source>
+        <translation>Sub stream:</translation>
     </message>
     <message>
         <source>确定</source>
         <translation>Ok</translation>
     </message>
     <message>
-        <source>The name cannot be empty!</source>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ONVIF搜索失败！</source>
+        <translation>ONVIF search failed!</translation>
+    </message>
+    <message>
+        <source>设备名称不能为空！</source>
+        <translation>The device name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>IP 地址无效！</source>
+        <translation>Invalid IP address!</translation>
+    </message>
+    <message>
+        <source>设备名称超出最大长度！</source>
+        <translation>The device name exceeds the maximum length!</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSourceManageWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User Name</translation>
+    </message>
+    <message>
+        <source>媒体端口</source>
+        <translation>Media port</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Add Group</translation>
+    </message>
+    <message>
+        <source>添加信号源</source>
+        <translation>Add video source</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>保存配置</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>更新配置</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>请输入分组名：</source>
+        <translation>Please enter the group name:</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
         <translation>The name cannot be empty!</translation>
     </message>
     <message>
-        <source>Failed to modify the name!</source>
-        <translation>Failed to modify the name!</translation>
+        <source>保存视频源失败！</source>
+        <translation>Failed to save video source!</translation>
     </message>
-</context>
-<context>
-    <name>ControlProcessorWidget</name>
     <message>
-        <source>Environmental</source>
-        <translation>Environmental</translation>
+        <source>保存成功！</source>
+        <translation>Save successfully!</translation>
     </message>
     <message>
-        <source>Power</source>
-        <translation>Power</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>Audio</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>Video</translation>
-    </message>
-    <message>
-        <source>Camera</source>
-        <translation>Camera</translation>
-    </message>
-    <message>
-        <source>Dimming</source>
-        <translation>Dimming</translation>
-    </message>
-    <message>
-        <source>Window</source>
-        <translation>Window</translation>
-    </message>
-    <message>
-        <source>Light switch</source>
-        <translation>Light switch</translation>
-    </message>
-    <message>
-        <source>Purifier</source>
-        <translation>Purifier</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <comment>alarm</comment>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <source>Linkage</source>
-        <translation>Linkage</translation>
-    </message>
-    <message>
-        <source>Temperature</source>
-        <translation>Temperature</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Power on</source>
-        <translation>Power on</translation>
-    </message>
-    <message>
-        <source>Power off</source>
-        <translation>Power off</translation>
-    </message>
-    <message>
-        <source>Desktop microphone</source>
-        <translation>Desktop microphone</translation>
-    </message>
-    <message>
-        <source>Wireless microphone</source>
-        <translation>Wireless microphone</translation>
-    </message>
-    <message>
-        <source>Computer audio</source>
-        <translation>Computer audio</translation>
-    </message>
-    <message>
-        <source>Screen audio</source>
-        <translation>Screen audio</translation>
-    </message>
-    <message>
-        <source>Conference screen</source>
-        <translation>Conference screen</translation>
-    </message>
-    <message>
-        <source>Polycom auxiliary flow</source>
-        <translation>Polycom auxiliary flow</translation>
-    </message>
-    <message>
-        <source>Polycom</source>
-        <comment>to the conference screen</comment>
-        <translation>Polycom</translation>
-    </message>
-    <message>
-        <source>Computer</source>
-        <comment>to the conference screen</comment>
-        <translation>Computer</translation>
-    </message>
-    <message>
-        <source>Notebook</source>
-        <comment>to the conference screen</comment>
-        <translation>Notebook</translation>
-    </message>
-    <message>
-        <source>Notebook</source>
-        <comment>auxiliary flow</comment>
-        <translation>Notebook</translation>
-    </message>
-    <message>
-        <source>Computer</source>
-        <comment>auxiliary flow</comment>
-        <translation>Computer</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <comment>auxiliary flow</comment>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <source>Volume-</source>
-        <translation>Volume-</translation>
-    </message>
-    <message>
-        <source>Volume+</source>
-        <translation>Volume+</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>Home</translation>
-    </message>
-    <message>
-        <source>Menu</source>
-        <translation>Menu</translation>
-    </message>
-    <message>
-        <source>Dial</source>
-        <translation>Dial</translation>
-    </message>
-    <message>
-        <source>Hang</source>
-        <translation>Hang</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>Mute</translation>
-    </message>
-    <message>
-        <source>Control failed!</source>
-        <translation>Control failed!</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenControlWidget</name>
-    <message>
-        <source>Screen Control</source>
-        <translation>Screen Control</translation>
-    </message>
-    <message>
-        <source>Power On</source>
-        <translation>Power On</translation>
-    </message>
-    <message>
-        <source>Power Off</source>
-        <translation>Power Off</translation>
-    </message>
-    <message>
-        <source>Protocol:</source>
-        <translation>Protocol:</translation>
-    </message>
-    <message>
-        <source>Please set the screen control protocol!</source>
-        <translation>Please set the screen control protocol!</translation>
-    </message>
-    <message>
-        <source>Control failed!</source>
-        <translation>Control failed!</translation>
-    </message>
-    <message>
-        <source>The screen has been turned on!</source>
-        <translation>The screen has been turned on!</translation>
-    </message>
-    <message>
-        <source>The screen has been turned off!</source>
-        <translation>The screen has been turned off!</translation>
-    </message>
-</context>
-<context>
-    <name>PeripheralsWidget</name>
-    <message>
-        <source>Screen control</source>
-        <translation>Screen control</translation>
-    </message>
-    <message>
-        <source>Central control</source>
-        <translation>Central control</translation>
-    </message>
-</context>
-<context>
-    <name>BackupRestoreWidget</name>
-    <message>
-        <source>备份与恢复</source>
-        <translation>Back up and restore</translation>
-    </message>
-    <message>
-        <source>备份和恢复配置</source>
-        <translation>Back up and restore the configuration</translation>
-    </message>
-    <message>
-        <source>备份配置</source>
-        <translation>Export Configuration File</translation>
-    </message>
-    <message>
-        <source>恢复配置</source>
-        <translation>Import Configuration File</translation>
-    </message>
-    <message>
-        <source>选择您要恢复的配置文件</source>
-        <translation>Select the profile you want to restore</translation>
-    </message>
-    <message>
-        <source>导出配置</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>浏览</source>
-        <translation>Browse</translation>
-    </message>
-    <message>
-        <source>导入配置</source>
-        <translation>Import</translation>
-    </message>
-    <message>
-        <source>备份会将设备当前的配置保存到电脑上，恢复可将设备还原到之前保存的配置。</source>
-        <translation>The export saves the device's current configuration on this computer; the import brings a device back to a configuration saved earlier.</translation>
-    </message>
-    <message>
-        <source>请将导出的配置文件妥善保存。</source>
-        <translation>Keep the exported file in a safe place.</translation>
-    </message>
-    <message>
-        <source>选择文件</source>
-        <translation>Select File</translation>
-    </message>
-    <message>
-        <source>备份文件(*.dat)</source>
-        <translation>Backup file (*.dat)</translation>
-    </message>
-    <message>
-        <source>打开文件失败！</source>
-        <translation>Failed to open file!</translation>
-    </message>
-    <message>
-        <source>导出配置文件失败！</source>
-        <translation>Failed to export configuration file!</translation>
-    </message>
-    <message>
-        <source>导出配置文件成功！</source>
-        <translation>The configuration file export was successful!</translation>
-    </message>
-    <message>
-        <source>配置文件名不能为空！</source>
-        <translation>The configuration file name cannot be empty!</translation>
-    </message>
-    <message>
-        <source>不是有效的备份文件！</source>
-        <translation>Not a valid backup file!</translation>
-    </message>
-    <message>
-        <source>备份文件版本不匹配！</source>
-        <translation>Backup file version mismatch!</translation>
-    </message>
-    <message>
-        <source>机型不匹配！</source>
-        <translation>Machine mismatch!</translation>
-    </message>
-    <message>
-        <source>正在导入配置文件...</source>
-        <translation>Importing configuration file...</translation>
-    </message>
-    <message>
-        <source>导入配置文件失败！</source>
-        <translation>Failed to import configuration file!</translation>
-    </message>
-    <message>
-        <source>导入配置文件成功！</source>
-        <translation>The configuration file import was successful!</translation>
+        <source>获取视频源失败！</source>
+        <translation>Failed to get video source!</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,236 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AddUserDialog</name>
+    <message>
+        <source>New User</source>
+        <translation>新建用户</translation>
+    </message>
+</context>
+<context>
+    <name>AddUserWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>确认密码：</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>web操作员</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>密码不能为空！</translation>
+    </message>
+    <message>
+        <source>密码和确认密码不一致！</source>
+        <translation>密码和确认密码不一致！</translation>
+    </message>
+    <message>
+        <source>用户名已存在！</source>
+        <translation>用户名已存在！</translation>
+    </message>
+    <message>
+        <source>添加用户失败！</source>
+        <translation>添加用户失败！</translation>
+    </message>
+</context>
+<context>
+    <name>BackupRestoreWidget</name>
+    <message>
+        <source>备份与恢复</source>
+        <translation>备份与恢复</translation>
+    </message>
+    <message>
+        <source>备份和恢复配置</source>
+        <translation>备份和恢复配置</translation>
+    </message>
+    <message>
+        <source>备份配置</source>
+        <translation>备份配置</translation>
+    </message>
+    <message>
+        <source>恢复配置</source>
+        <translation>恢复配置</translation>
+    </message>
+    <message>
+        <source>选择您要恢复的配置文件</source>
+        <translation>选择您要恢复的配置文件</translation>
+    </message>
+    <message>
+        <source>导出配置</source>
+        <translation>导出配置</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>导入配置</source>
+        <translation>导入配置</translation>
+    </message>
+    <message>
+        <source>备份会将设备当前的配置保存到电脑上，恢复可将设备还原到之前保存的配置。</source>
+        <translation>备份会将设备当前的配置保存到电脑上，恢复可将设备还原到之前保存的配置。</translation>
+    </message>
+    <message>
+        <source>请将导出的配置文件妥善保存。</source>
+        <translation>请将导出的配置文件妥善保存。</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>备份文件(*.dat)</source>
+        <translation>备份文件(*.dat)</translation>
+    </message>
+    <message>
+        <source>打开文件失败！</source>
+        <translation>打开文件失败！</translation>
+    </message>
+    <message>
+        <source>导出配置文件失败！</source>
+        <translation>导出配置文件失败！</translation>
+    </message>
+    <message>
+        <source>导出配置文件成功！</source>
+        <translation>导出配置文件成功！</translation>
+    </message>
+    <message>
+        <source>配置文件名不能为空！</source>
+        <translation>配置文件名不能为空！</translation>
+    </message>
+    <message>
+        <source>不是有效的备份文件！</source>
+        <translation>不是有效的备份文件！</translation>
+    </message>
+    <message>
+        <source>备份文件版本不匹配！</source>
+        <translation>备份文件版本不匹配！</translation>
+    </message>
+    <message>
+        <source>机型不匹配！</source>
+        <translation>机型不匹配！</translation>
+    </message>
+    <message>
+        <source>正在导入配置文件...</source>
+        <translation>正在导入配置文件...</translation>
+    </message>
+    <message>
+        <source>导入配置文件失败！</source>
+        <translation>导入配置文件失败！</translation>
+    </message>
+    <message>
+        <source>导入配置文件成功！</source>
+        <translation>导入配置文件成功！</translation>
+    </message>
+    <message>
+        <source>font-size: 24px;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>font-size: 18px;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardPortSettingsWidget</name>
+    <message>
+        <source>端口信息</source>
+        <translation>端口信息</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Failed to modify the name!</source>
+        <translation>修改名称失败！</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Change Password</source>
+        <translation>修改密码</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Old Password:</source>
+        <translation>旧密码：</translation>
+    </message>
+    <message>
+        <source>New Password:</source>
+        <translation>新密码：</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>确认密码：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>新密码和确认密码不一致！</source>
+        <translation>新密码和确认密码不一致！</translation>
+    </message>
+    <message>
+        <source>修改用户密码失败！</source>
+        <translation>修改用户密码失败！</translation>
+    </message>
+</context>
+<context>
     <name>CommunicateSettingDialog</name>
     <message>
         <source>Communicate Setting</source>
@@ -104,6 +334,235 @@
     </message>
 </context>
 <context>
+    <name>ControlProcessorWidget</name>
+    <message>
+        <source>Environmental</source>
+        <translation>环境控制</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>机柜电源控制</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频音量调节控制</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频切换控制</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>会议相机控制</translation>
+    </message>
+    <message>
+        <source>Dimming</source>
+        <translation>会议室调光</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>窗户</translation>
+    </message>
+    <message>
+        <source>Light switch</source>
+        <translation>会议室灯光</translation>
+    </message>
+    <message>
+        <source>Purifier</source>
+        <translation>净化器</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>alarm</comment>
+        <translation>消警</translation>
+    </message>
+    <message>
+        <source>Linkage</source>
+        <translation>联动</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>空调温度</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Power on</source>
+        <translation>电源开启</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>电源关闭</translation>
+    </message>
+    <message>
+        <source>Desktop microphone</source>
+        <translation>桌面话筒</translation>
+    </message>
+    <message>
+        <source>Wireless microphone</source>
+        <translation>无线话筒</translation>
+    </message>
+    <message>
+        <source>Computer audio</source>
+        <translation>电脑音频</translation>
+    </message>
+    <message>
+        <source>Screen audio</source>
+        <translation>大屏音频</translation>
+    </message>
+    <message>
+        <source>Conference screen</source>
+        <translation>会议大屏</translation>
+    </message>
+    <message>
+        <source>Polycom auxiliary flow</source>
+        <translation>宝利通辅流</translation>
+    </message>
+    <message>
+        <source>Polycom</source>
+        <comment>to the conference screen</comment>
+        <translation>宝利通到大屏</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>to the conference screen</comment>
+        <translation>机房电脑到大屏</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>to the conference screen</comment>
+        <translation>笔记本到大屏</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>auxiliary flow</comment>
+        <translation>笔记本到宝利通辅流</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>auxiliary flow</comment>
+        <translation>机房电脑到宝利通辅流</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>auxiliary flow</comment>
+        <translation>清除宝利通辅流</translation>
+    </message>
+    <message>
+        <source>Volume-</source>
+        <translation>音量-</translation>
+    </message>
+    <message>
+        <source>Volume+</source>
+        <translation>音量+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>拨号</translation>
+    </message>
+    <message>
+        <source>Hang</source>
+        <translation>挂断</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>控制失败！</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>CtrlCardSettingsWidget</name>
+    <message>
+        <source>设备信息</source>
+        <translation>设备信息</translation>
+    </message>
+    <message>
+        <source>服务端版本：</source>
+        <translation>服务端版本：</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>序列号：</translation>
+    </message>
+    <message>
+        <source>输入端口数量：</source>
+        <translation>输入端口数量：</translation>
+    </message>
+    <message>
+        <source>输出端口数量：</source>
+        <translation>输出端口数量：</translation>
+    </message>
+    <message>
+        <source>开窗数量：</source>
+        <translation>开窗数量：</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>获取设备信息失败！</source>
+        <translation>获取设备信息失败！</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>获取网络配置失败！</translation>
+    </message>
+</context>
+<context>
     <name>CustomColorDialog</name>
     <message>
         <source>Select Color</source>
@@ -115,6 +574,157 @@
     <message>
         <source>Select Font</source>
         <translation>选择字体</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderControlWidget</name>
+    <message>
+        <source>自动</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>获取配置失败！</source>
+        <translation>获取配置失败！</translation>
+    </message>
+    <message>
+        <source>设置失败！</source>
+        <translation>设置失败！</translation>
+    </message>
+    <message>
+        <source>视频源无效！</source>
+        <translation>视频源无效！</translation>
+    </message>
+    <message>
+        <source>获取视频源失败！</source>
+        <translation>获取视频源失败！</translation>
+    </message>
+    <message>
+        <source>请先配置视频源！</source>
+        <translation>请先配置视频源！</translation>
+    </message>
+    <message>
+        <source>未选择解码通道！</source>
+        <translation>未选择解码通道！</translation>
+    </message>
+    <message>
+        <source>通道未绑定视频源！</source>
+        <translation>通道未绑定视频源！</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderLeftWidget</name>
+    <message>
+        <source>IP卡列表</source>
+        <translation>IP卡列表</translation>
+    </message>
+    <message>
+        <source>云台控制</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>连接已断开！</source>
+        <translation>连接已断开！</translation>
+    </message>
+    <message>
+        <source>无效的IP卡节点！</source>
+        <translation>无效的IP卡节点！</translation>
+    </message>
+    <message>
+        <source>连接失败！</source>
+        <translation>连接失败！</translation>
+    </message>
+    <message>
+        <source>登录成功！</source>
+        <translation>登录成功！</translation>
+    </message>
+    <message>
+        <source>获取视频源失败！</source>
+        <translation>获取视频源失败！</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderManageWidget</name>
+    <message>
+        <source>网络设置</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>视频源管理</source>
+        <translation>视频源管理</translation>
+    </message>
+    <message>
+        <source>解码控制</source>
+        <translation>解码控制</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderNetWorkWidget</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>TCP Port:</source>
+        <translation>TCP 端口：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>获取网络配置失败！</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>修改网络成功！</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>IP地址不正确！</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>子网掩码不正确！</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>默认网关不正确！</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>IP地址和默认网关网段不同！</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>修改网络失败！</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWindow</name>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
     </message>
 </context>
 <context>
@@ -482,6 +1092,314 @@
     </message>
 </context>
 <context>
+    <name>ModifyUserRoleDialog</name>
+    <message>
+        <source>Modify User Role</source>
+        <translation>修改用户角色</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyUserRoleWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>web操作员</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>密码不能为空！</translation>
+    </message>
+    <message>
+        <source>用户密码校验失败！</source>
+        <translation>用户密码校验失败！</translation>
+    </message>
+    <message>
+        <source>修改用户权限失败！</source>
+        <translation>修改用户权限失败！</translation>
+    </message>
+</context>
+<context>
+    <name>NetWorkWidget</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>IP地址不正确！</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>子网掩码不正确！</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>默认网关不正确！</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>IP地址和默认网关网段不同！</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>修改网络成功！</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>修改网络失败！</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>获取网络配置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSettingsWidget</name>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Select Language:</source>
+        <translation>选择语言：</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>性能</translation>
+    </message>
+    <message>
+        <source>Play video streaming in editing area</source>
+        <translation>在编辑区域播放视频流</translation>
+    </message>
+    <message>
+        <source>Save Log</source>
+        <translation>保存日志</translation>
+    </message>
+    <message>
+        <source>Save logs to a local file.</source>
+        <translation>将日志保存到本地文件。</translation>
+    </message>
+    <message>
+        <source>重启软件后生效！</source>
+        <translation>重启软件后生效！</translation>
+    </message>
+    <message>
+        <source>font-size: 18px;qproperty-alignment: AlignLeft;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PeripheralsWidget</name>
+    <message>
+        <source>Screen control</source>
+        <translation>大屏控制</translation>
+    </message>
+    <message>
+        <source>Central control</source>
+        <translation>中控</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewCardSettingsWidget</name>
+    <message>
+        <source>硬件版本：</source>
+        <translation>硬件版本：</translation>
+    </message>
+    <message>
+        <source>FPGA版本：</source>
+        <translation>FPGA版本：</translation>
+    </message>
+    <message>
+        <source>MCU版本：</source>
+        <translation>MCU版本：</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>获取数据失败！</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>TCP Port:</source>
+        <translation>TCP 端口：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>获取网络配置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>ResetWidget</name>
+    <message>
+        <source>恢复出厂配置</source>
+        <translation>恢复出厂配置</translation>
+    </message>
+    <message>
+        <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
+提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</source>
+        <translation>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
+提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>恢复出厂</translation>
+    </message>
+    <message>
+        <source>重启设备</source>
+        <translation>重启设备</translation>
+    </message>
+    <message>
+        <source>确定要恢复出厂配置吗？</source>
+        <translation>确定要恢复出厂配置吗？</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置失败！</source>
+        <translation>恢复出厂配置失败！</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
+        <translation>恢复出厂配置成功，软件即将重启，请将设备断电重启！</translation>
+    </message>
+    <message>
+        <source>确定要重启设备吗？</source>
+        <translation>确定要重启设备吗？</translation>
+    </message>
+    <message>
+        <source>重启设备失败！</source>
+        <translation>重启设备失败！</translation>
+    </message>
+    <message>
+        <source>重启设备成功！</source>
+        <translation>重启设备成功！</translation>
+    </message>
+    <message>
+        <source>font-size: 24px;
+font-weight: 400;
+qproperty-alignment: AlignLeft;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControlWidget</name>
+    <message>
+        <source>Screen Control</source>
+        <translation>大屏控制</translation>
+    </message>
+    <message>
+        <source>Power On</source>
+        <translation>开屏</translation>
+    </message>
+    <message>
+        <source>Power Off</source>
+        <translation>关屏</translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation>屏控协议：</translation>
+    </message>
+    <message>
+        <source>Please set the screen control protocol!</source>
+        <translation>请设置屏控协议！</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>控制失败！</translation>
+    </message>
+    <message>
+        <source>The screen has been turned on!</source>
+        <translation>大屏已开机！</translation>
+    </message>
+    <message>
+        <source>The screen has been turned off!</source>
+        <translation>大屏已关机！</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
     <name>ScreenSwitchWidget</name>
     <message>
         <source>Form</source>
@@ -644,187 +1562,6 @@
     </message>
 </context>
 <context>
-    <name>VersionDialog</name>
-    <message>
-        <source>Version</source>
-        <translation>版本</translation>
-    </message>
-    <message>
-        <source>Node</source>
-        <translation>节点</translation>
-    </message>
-    <message>
-        <source>Software Version</source>
-        <translation>软件版本</translation>
-    </message>
-</context>
-<context>
-    <name>AddUserDialog</name>
-    <message>
-        <source>New User</source>
-        <translation>新建用户</translation>
-    </message>
-</context>
-<context>
-    <name>AddUserWidget</name>
-    <message>
-        <source>User Name:</source>
-        <translation>用户名：</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>密码：</translation>
-    </message>
-    <message>
-        <source>Confirm Password:</source>
-        <translation>确认密码：</translation>
-    </message>
-    <message>
-        <source>Role:</source>
-        <translation>角色：</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>管理员</source>
-        <translation>管理员</translation>
-    </message>
-    <message>
-        <source>操作员</source>
-        <translation>操作员</translation>
-    </message>
-    <message>
-        <source>web操作员</source>
-        <translation>web操作员</translation>
-    </message>
-    <message>
-        <source>User name cannot be empty!</source>
-        <translation>用户名不能为空！</translation>
-    </message>
-    <message>
-        <source>Password cannot be empty!</source>
-        <translation>密码不能为空！</translation>
-    </message>
-    <message>
-        <source>密码和确认密码不一致！</source>
-        <translation>密码和确认密码不一致！</translation>
-    </message>
-    <message>
-        <source>用户名已存在！</source>
-        <translation>用户名已存在！</translation>
-    </message>
-    <message>
-        <source>添加用户失败！</source>
-        <translation>添加用户失败！</translation>
-    </message>
-</context>
-<context>
-    <name>ChangePasswordDialog</name>
-    <message>
-        <source>Change Password</source>
-        <translation>修改密码</translation>
-    </message>
-</context>
-<context>
-    <name>ChangePasswordWidget</name>
-    <message>
-        <source>User Name:</source>
-        <translation>用户名：</translation>
-    </message>
-    <message>
-        <source>Old Password:</source>
-        <translation>旧密码：</translation>
-    </message>
-    <message>
-        <source>New Password:</source>
-        <translation>新密码：</translation>
-    </message>
-    <message>
-        <source>Confirm Password:</source>
-        <translation>确认密码：</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>新密码和确认密码不一致！</source>
-        <translation>新密码和确认密码不一致！</translation>
-    </message>
-    <message>
-        <source>修改用户密码失败！</source>
-        <translation>修改用户密码失败！</translation>
-    </message>
-</context>
-<context>
-    <name>ModifyUserRoleDialog</name>
-    <message>
-        <source>Modify User Role</source>
-        <translation>修改用户角色</translation>
-    </message>
-</context>
-<context>
-    <name>ModifyUserRoleWidget</name>
-    <message>
-        <source>User Name:</source>
-        <translation>用户名：</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>密码：</translation>
-    </message>
-    <message>
-        <source>Role:</source>
-        <translation>角色：</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>管理员</source>
-        <translation>管理员</translation>
-    </message>
-    <message>
-        <source>操作员</source>
-        <translation>操作员</translation>
-    </message>
-    <message>
-        <source>web操作员</source>
-        <translation>web操作员</translation>
-    </message>
-    <message>
-        <source>User name cannot be empty!</source>
-        <translation>用户名不能为空！</translation>
-    </message>
-    <message>
-        <source>Password cannot be empty!</source>
-        <translation>密码不能为空！</translation>
-    </message>
-    <message>
-        <source>用户密码校验失败！</source>
-        <translation>用户密码校验失败！</translation>
-    </message>
-    <message>
-        <source>修改用户权限失败！</source>
-        <translation>修改用户权限失败！</translation>
-    </message>
-</context>
-<context>
     <name>UserManageWidget</name>
     <message>
         <source>Add</source>
@@ -900,79 +1637,18 @@
     </message>
 </context>
 <context>
-    <name>ResetWidget</name>
+    <name>VersionDialog</name>
     <message>
-        <source>恢复出厂配置</source>
-        <translation>恢复出厂配置</translation>
+        <source>Version</source>
+        <translation>版本</translation>
     </message>
     <message>
-        <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
-提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</source>
-        <translation>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
-提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</translation>
+        <source>Node</source>
+        <translation>节点</translation>
     </message>
     <message>
-        <source>恢复出厂</source>
-        <translation>恢复出厂</translation>
-    </message>
-    <message>
-        <source>重启设备</source>
-        <translation>重启设备</translation>
-    </message>
-    <message>
-        <source>确定要恢复出厂配置吗？</source>
-        <translation>确定要恢复出厂配置吗？</translation>
-    </message>
-    <message>
-        <source>恢复出厂配置失败！</source>
-        <translation>恢复出厂配置失败！</translation>
-    </message>
-    <message>
-        <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
-        <translation>恢复出厂配置成功，软件即将重启，请将设备断电重启！</translation>
-    </message>
-    <message>
-        <source>确定要重启设备吗？</source>
-        <translation>确定要重启设备吗？</translation>
-    </message>
-    <message>
-        <source>重启设备失败！</source>
-        <translation>重启设备失败！</translation>
-    </message>
-    <message>
-        <source>重启设备成功！</source>
-        <translation>重启设备成功！</translation>
-    </message>
-</context>
-<context>
-    <name>OtherSettingsWidget</name>
-    <message>
-        <source>Language</source>
-        <translation>语言</translation>
-    </message>
-    <message>
-        <source>Select Language:</source>
-        <translation>选择语言：</translation>
-    </message>
-    <message>
-        <source>Performance</source>
-        <translation>性能</translation>
-    </message>
-    <message>
-        <source>Play video streaming in editing area</source>
-        <translation>在编辑区域播放视频流</translation>
-    </message>
-    <message>
-        <source>Save Log</source>
-        <translation>保存日志</translation>
-    </message>
-    <message>
-        <source>Save logs to a local file.</source>
-        <translation>将日志保存到本地文件。</translation>
-    </message>
-    <message>
-        <source>重启软件后生效！</source>
-        <translation>重启软件后生效！</translation>
+        <source>Software Version</source>
+        <translation>软件版本</translation>
     </message>
 </context>
 <context>
@@ -1019,553 +1695,144 @@
     </message>
 </context>
 <context>
-    <name>DeviceWindow</name>
+    <name>VideoSourceConfigDialog</name>
     <message>
-        <source>Attribute</source>
-        <translation>属性</translation>
+        <source>视频源配置</source>
+        <translation>视频源配置</translation>
     </message>
 </context>
 <context>
-    <name>NetWorkWidget</name>
-    <message>
-        <source>IP Address:</source>
-        <translation>IP 地址：</translation>
-    </message>
-    <message>
-        <source>Subnet Mask:</source>
-        <translation>子网掩码：</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>网关：</translation>
-    </message>
-    <message>
-        <source>MAC:</source>
-        <translation>MAC：</translation>
-    </message>
-    <message>
-        <source>DNS:</source>
-        <translation>DNS：</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>应用</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>重置</translation>
-    </message>
-    <message>
-        <source>IP地址不正确！</source>
-        <translation>IP地址不正确！</translation>
-    </message>
-    <message>
-        <source>子网掩码不正确！</source>
-        <translation>子网掩码不正确！</translation>
-    </message>
-    <message>
-        <source>默认网关不正确！</source>
-        <translation>默认网关不正确！</translation>
-    </message>
-    <message>
-        <source>IP地址和默认网关网段不同！</source>
-        <translation>IP地址和默认网关网段不同！</translation>
-    </message>
-    <message>
-        <source>修改网络成功！</source>
-        <translation>修改网络成功！</translation>
-    </message>
-    <message>
-        <source>修改网络失败！</source>
-        <translation>修改网络失败！</translation>
-    </message>
-    <message>
-        <source>获取网络配置失败！</source>
-        <translation>获取网络配置失败！</translation>
-    </message>
-</context>
-<context>
-    <name>CtrlCardSettingsWidget</name>
-    <message>
-        <source>设备信息</source>
-        <translation>设备信息</translation>
-    </message>
-    <message>
-        <source>服务端版本：</source>
-        <translation>服务端版本：</translation>
-    </message>
-    <message>
-        <source>序列号：</source>
-        <translation>序列号：</translation>
-    </message>
-    <message>
-        <source>输入端口数量：</source>
-        <translation>输入端口数量：</translation>
-    </message>
-    <message>
-        <source>输出端口数量：</source>
-        <translation>输出端口数量：</translation>
-    </message>
-    <message>
-        <source>开窗数量：</source>
-        <translation>开窗数量：</translation>
-    </message>
-    <message>
-        <source>网络设置</source>
-        <translation>网络设置</translation>
-    </message>
-    <message>
-        <source>获取设备信息失败！</source>
-        <translation>获取设备信息失败！</translation>
-    </message>
-    <message>
-        <source>IP Address:</source>
-        <translation>IP 地址：</translation>
-    </message>
-    <message>
-        <source>Subnet Mask:</source>
-        <translation>子网掩码：</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>网关：</translation>
-    </message>
-    <message>
-        <source>MAC:</source>
-        <translation>MAC：</translation>
-    </message>
-    <message>
-        <source>DNS:</source>
-        <translation>DNS：</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>IP地址不正确！</source>
-        <translation>IP地址不正确！</translation>
-    </message>
-    <message>
-        <source>子网掩码不正确！</source>
-        <translation>子网掩码不正确！</translation>
-    </message>
-    <message>
-        <source>默认网关不正确！</source>
-        <translation>默认网关不正确！</translation>
-    </message>
-    <message>
-        <source>IP地址和默认网关网段不同！</source>
-        <translation>IP地址和默认网关网段不同！</translation>
-    </message>
-    <message>
-        <source>修改网络成功！</source>
-        <translation>修改网络成功！</translation>
-    </message>
-    <message>
-        <source>修改网络失败！</source>
-        <translation>修改网络失败！</translation>
-    </message>
-    <message>
-        <source>获取网络配置失败！</source>
-        <translation>获取网络配置失败！</translation>
-    </message>
-</context>
-<context>
-    <name>PreviewCardSettingsWidget</name>
-    <message>
-        <source>硬件版本：</source>
-        <translation>硬件版本：</translation>
-    </message>
-    <message>
-        <source>FPGA版本：</source>
-        <translation>FPGA版本：</translation>
-    </message>
-    <message>
-        <source>MCU版本：</source>
-        <translation>MCU版本：</translation>
-    </message>
-    <message>
-        <source>网络设置</source>
-        <translation>网络设置</translation>
-    </message>
-    <message>
-        <source>获取数据失败！</source>
-        <translation>获取数据失败！</translation>
-    </message>
-    <message>
-        <source>IP Address:</source>
-        <translation>IP 地址：</translation>
-    </message>
-    <message>
-        <source>Subnet Mask:</source>
-        <translation>子网掩码：</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>网关：</translation>
-    </message>
-    <message>
-        <source>MAC:</source>
-        <translation>MAC：</translation>
-    </message>
-    <message>
-        <source>TCP Port:</source>
-        <translation>TCP 端口：</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>IP地址不正确！</source>
-        <translation>IP地址不正确！</translation>
-    </message>
-    <message>
-        <source>子网掩码不正确！</source>
-        <translation>子网掩码不正确！</translation>
-    </message>
-    <message>
-        <source>默认网关不正确！</source>
-        <translation>默认网关不正确！</translation>
-    </message>
-    <message>
-        <source>IP地址和默认网关网段不同！</source>
-        <translation>IP地址和默认网关网段不同！</translation>
-    </message>
-    <message>
-        <source>修改网络成功！</source>
-        <translation>修改网络成功！</translation>
-    </message>
-    <message>
-        <source>修改网络失败！</source>
-        <translation>修改网络失败！</translation>
-    </message>
-    <message>
-        <source>获取网络配置失败！</source>
-        <translation>获取网络配置失败！</translation>
-    </message>
-</context>
-<context>
-    <name>CardPortSettingsWidget</name>
-    <message>
-        <source>端口信息</source>
-        <translation>端口信息</translation>
-    </message>
+    <name>VideoSourceConfigWidget</name>
     <message>
         <source>名称：</source>
         <translation>名称：</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>IP：</source>
+        <translation>IP：</translation>
+    </message>
+    <message>
+        <source>用户名：</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>ONVIF端口：</source>
+        <translation>ONVIF端口：</translation>
+    </message>
+    <message>
+        <source>媒体端口：</source>
+        <translation>媒体端口：</translation>
+    </message>
+    <message>
+        <source>传输协议：</source>
+        <translation>传输协议：</translation>
+    </message>
+    <message>
+        <source>主码流：</source>
+        <translation>主码流：</translation>
+    </message>
+    <message>
+        <source>子码流：</source>
+        <translation>子码流：</translation>
     </message>
     <message>
         <source>确定</source>
         <translation>确定</translation>
     </message>
     <message>
-        <source>The name cannot be empty!</source>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>ONVIF搜索失败！</source>
+        <translation>ONVIF搜索失败！</translation>
+    </message>
+    <message>
+        <source>设备名称不能为空！</source>
+        <translation>设备名称不能为空！</translation>
+    </message>
+    <message>
+        <source>IP 地址无效！</source>
+        <translation>IP 地址无效！</translation>
+    </message>
+    <message>
+        <source>设备名称超出最大长度！</source>
+        <translation>设备名称超出最大长度！</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSourceManageWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>媒体端口</source>
+        <translation>媒体端口</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>添加分组</translation>
+    </message>
+    <message>
+        <source>添加信号源</source>
+        <translation>添加信号源</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>保存配置</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>更新配置</source>
+        <translation>更新配置</translation>
+    </message>
+    <message>
+        <source>请输入分组名：</source>
+        <translation>请输入分组名：</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
         <translation>名称不能为空！</translation>
     </message>
     <message>
-        <source>Failed to modify the name!</source>
-        <translation>修改名称失败！</translation>
+        <source>保存视频源失败！</source>
+        <translation>保存视频源失败！</translation>
     </message>
-</context>
-<context>
-    <name>ControlProcessorWidget</name>
     <message>
-        <source>Environmental</source>
-        <translation>环境控制</translation>
+        <source>保存成功！</source>
+        <translation>保存成功！</translation>
     </message>
     <message>
-        <source>Power</source>
-        <translation>机柜电源控制</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>音频音量调节控制</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>视频切换控制</translation>
-    </message>
-    <message>
-        <source>Camera</source>
-        <translation>会议相机控制</translation>
-    </message>
-    <message>
-        <source>Dimming</source>
-        <translation>会议室调光</translation>
-    </message>
-    <message>
-        <source>Window</source>
-        <translation>窗户</translation>
-    </message>
-    <message>
-        <source>Light switch</source>
-        <translation>会议室灯光</translation>
-    </message>
-    <message>
-        <source>Purifier</source>
-        <translation>净化器</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <comment>alarm</comment>
-        <translation>消警</translation>
-    </message>
-    <message>
-        <source>Linkage</source>
-        <translation>联动</translation>
-    </message>
-    <message>
-        <source>Temperature</source>
-        <translation>空调温度</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>正常</translation>
-    </message>
-    <message>
-        <source>Power on</source>
-        <translation>电源开启</translation>
-    </message>
-    <message>
-        <source>Power off</source>
-        <translation>电源关闭</translation>
-    </message>
-    <message>
-        <source>Desktop microphone</source>
-        <translation>桌面话筒</translation>
-    </message>
-    <message>
-        <source>Wireless microphone</source>
-        <translation>无线话筒</translation>
-    </message>
-    <message>
-        <source>Computer audio</source>
-        <translation>电脑音频</translation>
-    </message>
-    <message>
-        <source>Screen audio</source>
-        <translation>大屏音频</translation>
-    </message>
-    <message>
-        <source>Conference screen</source>
-        <translation>会议大屏</translation>
-    </message>
-    <message>
-        <source>Polycom auxiliary flow</source>
-        <translation>宝利通辅流</translation>
-    </message>
-    <message>
-        <source>Polycom</source>
-        <comment>to the conference screen</comment>
-        <translation>宝利通到大屏</translation>
-    </message>
-    <message>
-        <source>Computer</source>
-        <comment>to the conference screen</comment>
-        <translation>机房电脑到大屏</translation>
-    </message>
-    <message>
-        <source>Notebook</source>
-        <comment>to the conference screen</comment>
-        <translation>笔记本到大屏</translation>
-    </message>
-    <message>
-        <source>Notebook</source>
-        <comment>auxiliary flow</comment>
-        <translation>笔记本到宝利通辅流</translation>
-    </message>
-    <message>
-        <source>Computer</source>
-        <comment>auxiliary flow</comment>
-        <translation>机房电脑到宝利通辅流</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <comment>auxiliary flow</comment>
-        <translation>清除宝利通辅流</translation>
-    </message>
-    <message>
-        <source>Volume-</source>
-        <translation>音量-</translation>
-    </message>
-    <message>
-        <source>Volume+</source>
-        <translation>音量+</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>缩小</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>放大</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>首页</translation>
-    </message>
-    <message>
-        <source>Menu</source>
-        <translation>菜单</translation>
-    </message>
-    <message>
-        <source>Dial</source>
-        <translation>拨号</translation>
-    </message>
-    <message>
-        <source>Hang</source>
-        <translation>挂断</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>静音</translation>
-    </message>
-    <message>
-        <source>Control failed!</source>
-        <translation>控制失败！</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenControlWidget</name>
-    <message>
-        <source>Screen Control</source>
-        <translation>大屏控制</translation>
-    </message>
-    <message>
-        <source>Power On</source>
-        <translation>开屏</translation>
-    </message>
-    <message>
-        <source>Power Off</source>
-        <translation>关屏</translation>
-    </message>
-    <message>
-        <source>Protocol:</source>
-        <translation>屏控协议：</translation>
-    </message>
-    <message>
-        <source>Please set the screen control protocol!</source>
-        <translation>请设置屏控协议！</translation>
-    </message>
-    <message>
-        <source>Control failed!</source>
-        <translation>控制失败！</translation>
-    </message>
-    <message>
-        <source>The screen has been turned on!</source>
-        <translation>大屏已开机！</translation>
-    </message>
-    <message>
-        <source>The screen has been turned off!</source>
-        <translation>大屏已关机！</translation>
-    </message>
-</context>
-<context>
-    <name>PeripheralsWidget</name>
-    <message>
-        <source>Screen control</source>
-        <translation>大屏控制</translation>
-    </message>
-    <message>
-        <source>Central control</source>
-        <translation>中控</translation>
-    </message>
-</context>
-<context>
-    <name>BackupRestoreWidget</name>
-    <message>
-        <source>备份与恢复</source>
-        <translation>备份与恢复</translation>
-    </message>
-    <message>
-        <source>备份和恢复配置</source>
-        <translation>备份和恢复配置</translation>
-    </message>
-    <message>
-        <source>备份配置</source>
-        <translation>备份配置</translation>
-    </message>
-    <message>
-        <source>恢复配置</source>
-        <translation>恢复配置</translation>
-    </message>
-    <message>
-        <source>选择您要恢复的配置文件</source>
-        <translation>选择您要恢复的配置文件</translation>
-    </message>
-    <message>
-        <source>导出配置</source>
-        <translation>导出配置</translation>
-    </message>
-    <message>
-        <source>浏览</source>
-        <translation>浏览</translation>
-    </message>
-    <message>
-        <source>导入配置</source>
-        <translation>导入配置</translation>
-    </message>
-    <message>
-        <source>备份会将设备当前的配置保存到电脑上，恢复可将设备还原到之前保存的配置。</source>
-        <translation>备份会将设备当前的配置保存到电脑上，恢复可将设备还原到之前保存的配置。</translation>
-    </message>
-    <message>
-        <source>请将导出的配置文件妥善保存。</source>
-        <translation>请将导出的配置文件妥善保存。</translation>
-    </message>
-    <message>
-        <source>选择文件</source>
-        <translation>选择文件</translation>
-    </message>
-    <message>
-        <source>备份文件(*.dat)</source>
-        <translation>备份文件(*.dat)</translation>
-    </message>
-    <message>
-        <source>打开文件失败！</source>
-        <translation>打开文件失败！</translation>
-    </message>
-    <message>
-        <source>导出配置文件失败！</source>
-        <translation>导出配置文件失败！</translation>
-    </message>
-    <message>
-        <source>导出配置文件成功！</source>
-        <translation>导出配置文件成功！</translation>
-    </message>
-    <message>
-        <source>配置文件名不能为空！</source>
-        <translation>配置文件名不能为空！</translation>
-    </message>
-    <message>
-        <source>不是有效的备份文件！</source>
-        <translation>不是有效的备份文件！</translation>
-    </message>
-    <message>
-        <source>备份文件版本不匹配！</source>
-        <translation>备份文件版本不匹配！</translation>
-    </message>
-    <message>
-        <source>机型不匹配！</source>
-        <translation>机型不匹配！</translation>
-    </message>
-    <message>
-        <source>正在导入配置文件...</source>
-        <translation>正在导入配置文件...</translation>
-    </message>
-    <message>
-        <source>导入配置文件失败！</source>
-        <translation>导入配置文件失败！</translation>
-    </message>
-    <message>
-        <source>导入配置文件成功！</source>
-        <translation>导入配置文件成功！</translation>
+        <source>获取视频源失败！</source>
+        <translation>获取视频源失败！</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,236 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_HK">
 <context>
+    <name>AddUserDialog</name>
+    <message>
+        <source>New User</source>
+        <translation>新建用户</translation>
+    </message>
+</context>
+<context>
+    <name>AddUserWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密碼：</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>確認密碼：</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>管理員</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>操作員</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>web操作員</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>用户名不能為空！</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>密碼不能為空！</translation>
+    </message>
+    <message>
+        <source>密码和确认密码不一致！</source>
+        <translation>密碼和確認密碼不一致！</translation>
+    </message>
+    <message>
+        <source>用户名已存在！</source>
+        <translation>用户名已存在！</translation>
+    </message>
+    <message>
+        <source>添加用户失败！</source>
+        <translation>添加用户失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>BackupRestoreWidget</name>
+    <message>
+        <source>备份与恢复</source>
+        <translation>備份與恢復</translation>
+    </message>
+    <message>
+        <source>font-size: 24px;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份和恢复配置</source>
+        <translation>備份和恢復配置</translation>
+    </message>
+    <message>
+        <source>备份会将设备当前的配置保存到电脑上，恢复可将设备还原到之前保存的配置。</source>
+        <translation>備份會將設備當前的配置保存到電腦上，恢復可將設備還原到之前保存的配置。</translation>
+    </message>
+    <message>
+        <source>font-size: 18px;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份配置</source>
+        <translation>備份配置</translation>
+    </message>
+    <message>
+        <source>导出配置</source>
+        <translation>導出配置</translation>
+    </message>
+    <message>
+        <source>请将导出的配置文件妥善保存。</source>
+        <translation>請將導出的配置文件妥善保存。</translation>
+    </message>
+    <message>
+        <source>恢复配置</source>
+        <translation>恢復配置</translation>
+    </message>
+    <message>
+        <source>选择您要恢复的配置文件</source>
+        <translation>選擇您要恢復的配置文件</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <source>导入配置</source>
+        <translation>導入配置</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>選擇文件</translation>
+    </message>
+    <message>
+        <source>备份文件(*.dat)</source>
+        <translation>備份文件(*.dat)</translation>
+    </message>
+    <message>
+        <source>打开文件失败！</source>
+        <translation>打開文件失敗！</translation>
+    </message>
+    <message>
+        <source>导出配置文件失败！</source>
+        <translation>導出配置文件失敗！</translation>
+    </message>
+    <message>
+        <source>导出配置文件成功！</source>
+        <translation>導出配置文件成功！</translation>
+    </message>
+    <message>
+        <source>配置文件名不能为空！</source>
+        <translation>配置文件名不能為空！</translation>
+    </message>
+    <message>
+        <source>不是有效的备份文件！</source>
+        <translation>不是有效的備份文件！</translation>
+    </message>
+    <message>
+        <source>导入配置文件失败！</source>
+        <translation>導入配置文件失敗！</translation>
+    </message>
+    <message>
+        <source>机型不匹配！</source>
+        <translation>機型不匹配！</translation>
+    </message>
+    <message>
+        <source>备份文件版本不匹配！</source>
+        <translation>備份文件版本不匹配！</translation>
+    </message>
+    <message>
+        <source>正在导入配置文件...</source>
+        <translation>正在導入配置文件...</translation>
+    </message>
+    <message>
+        <source>导入配置文件成功！</source>
+        <translation>導入配置文件成功！</translation>
+    </message>
+</context>
+<context>
+    <name>CardPortSettingsWidget</name>
+    <message>
+        <source>端口信息</source>
+        <translation>端口信息</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>名稱：</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Failed to modify the name!</source>
+        <translation>修改名稱失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Change Password</source>
+        <translation>修改密碼</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Old Password:</source>
+        <translation>舊密碼：</translation>
+    </message>
+    <message>
+        <source>New Password:</source>
+        <translation>新密碼：</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>確認密碼：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>新密码和确认密码不一致！</source>
+        <translation>新密碼和確認密碼不一致！</translation>
+    </message>
+    <message>
+        <source>修改用户密码失败！</source>
+        <translation>修改用户密碼失敗！</translation>
+    </message>
+</context>
+<context>
     <name>CommunicateSettingDialog</name>
     <message>
         <source>Communicate Setting</source>
@@ -104,6 +334,235 @@
     </message>
 </context>
 <context>
+    <name>ControlProcessorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Environmental</source>
+        <translation>環境控制</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>機櫃電源控制</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音頻音量調節控制</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>視頻切換控制</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>會議相機控制</translation>
+    </message>
+    <message>
+        <source>Dimming</source>
+        <translation>會議室調光</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>窗户</translation>
+    </message>
+    <message>
+        <source>Light switch</source>
+        <translation>會議室燈光</translation>
+    </message>
+    <message>
+        <source>Purifier</source>
+        <translation>淨化器</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>空調温度</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>alarm</comment>
+        <translation>消警</translation>
+    </message>
+    <message>
+        <source>Linkage</source>
+        <translation>聯動</translation>
+    </message>
+    <message>
+        <source>Power on</source>
+        <translation>電源開啓</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>電源關閉</translation>
+    </message>
+    <message>
+        <source>Desktop microphone</source>
+        <translation>桌面話筒</translation>
+    </message>
+    <message>
+        <source>Wireless microphone</source>
+        <translation>無線話筒</translation>
+    </message>
+    <message>
+        <source>Computer audio</source>
+        <translation>電腦音頻</translation>
+    </message>
+    <message>
+        <source>Screen audio</source>
+        <translation>大屏音頻</translation>
+    </message>
+    <message>
+        <source>Conference screen</source>
+        <translation>會議大屏</translation>
+    </message>
+    <message>
+        <source>Polycom</source>
+        <comment>to the conference screen</comment>
+        <translation>寶利通到大屏</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>to the conference screen</comment>
+        <translation>機房電腦到大屏</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>to the conference screen</comment>
+        <translation>筆記本到大屏</translation>
+    </message>
+    <message>
+        <source>Polycom auxiliary flow</source>
+        <translation>寶利通輔流</translation>
+    </message>
+    <message>
+        <source>Notebook</source>
+        <comment>auxiliary flow</comment>
+        <translation>筆記本到寶利通輔流</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <comment>auxiliary flow</comment>
+        <translation>機房電腦到寶利通輔流</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>auxiliary flow</comment>
+        <translation>清除寶利通輔流</translation>
+    </message>
+    <message>
+        <source>Volume-</source>
+        <translation>音量-</translation>
+    </message>
+    <message>
+        <source>Volume+</source>
+        <translation>音量+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜單</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>撥號</translation>
+    </message>
+    <message>
+        <source>Hang</source>
+        <translation>掛斷</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>靜音</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>控制失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>CtrlCardSettingsWidget</name>
+    <message>
+        <source>设备信息</source>
+        <translation>設備信息</translation>
+    </message>
+    <message>
+        <source>服务端版本：</source>
+        <translation>服務端版本：</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>序列號：</translation>
+    </message>
+    <message>
+        <source>输入端口数量：</source>
+        <translation>輸入端口數量：</translation>
+    </message>
+    <message>
+        <source>输出端口数量：</source>
+        <translation>輸出端口數量：</translation>
+    </message>
+    <message>
+        <source>开窗数量：</source>
+        <translation>開窗數量：</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>網絡設置</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子網掩碼：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>網關：</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>獲取網絡配置失敗！</translation>
+    </message>
+    <message>
+        <source>获取设备信息失败！</source>
+        <translation>獲取設備信息失敗！</translation>
+    </message>
+</context>
+<context>
     <name>CustomColorDialog</name>
     <message>
         <source>Select Color</source>
@@ -118,6 +577,320 @@
     </message>
 </context>
 <context>
+    <name>DecoderControlWidget</name>
+    <message>
+        <source>自动</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>获取配置失败！</source>
+        <translation>獲取配置失敗！</translation>
+    </message>
+    <message>
+        <source>设置失败！</source>
+        <translation>設置失敗！</translation>
+    </message>
+    <message>
+        <source>视频源无效！</source>
+        <translation>視頻源無效！</translation>
+    </message>
+    <message>
+        <source>获取视频源失败！</source>
+        <translation>獲取視頻源失敗！</translation>
+    </message>
+    <message>
+        <source>请先配置视频源！</source>
+        <translation>請先配置視頻源！</translation>
+    </message>
+    <message>
+        <source>未选择解码通道！</source>
+        <translation>未選擇解碼通道！</translation>
+    </message>
+    <message>
+        <source>通道未绑定视频源！</source>
+        <translation>通道未綁定視頻源！</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderLeftWidget</name>
+    <message>
+        <source>IP卡列表</source>
+        <translation>IP卡列表</translation>
+    </message>
+    <message>
+        <source>云台控制</source>
+        <translation>雲台控制</translation>
+    </message>
+    <message>
+        <source>连接已断开！</source>
+        <translation>連接已斷開！</translation>
+    </message>
+    <message>
+        <source>无效的IP卡节点！</source>
+        <translation>無效的IP卡節點！</translation>
+    </message>
+    <message>
+        <source>连接失败！</source>
+        <translation>連接失敗！</translation>
+    </message>
+    <message>
+        <source>登录成功！</source>
+        <translation>登錄成功！</translation>
+    </message>
+    <message>
+        <source>获取视频源失败！</source>
+        <translation>獲取視頻源失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderManageWidget</name>
+    <message>
+        <source>网络设置</source>
+        <translation>網絡設置</translation>
+    </message>
+    <message>
+        <source>视频源管理</source>
+        <translation>視頻源管理</translation>
+    </message>
+    <message>
+        <source>解码控制</source>
+        <translation>解碼控制</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderNetWorkWidget</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子網掩碼：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>網關：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>TCP Port:</source>
+        <translation>TCP 端口：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>獲取網絡配置失敗！</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>修改網絡成功！</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>IP地址不正確！</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>子網掩碼不正確！</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>默認網關不正確！</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>IP地址和默認網關網段不同！</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>修改網絡失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWindow</name>
+    <message>
+        <source>Attribute</source>
+        <translation>屬性</translation>
+    </message>
+</context>
+<context>
+    <name>EditWindow</name>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>清屏</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>底圖</translation>
+    </message>
+    <message>
+        <source>大屏布局</source>
+        <translation>大屏佈局</translation>
+    </message>
+    <message>
+        <source>编辑布局</source>
+        <translation>編輯佈局</translation>
+    </message>
+    <message>
+        <source>保存布局</source>
+        <translation>保存佈局</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>屬性</translation>
+    </message>
+    <message>
+        <source>切换大屏失败！</source>
+        <translation>切換大屏失敗！</translation>
+    </message>
+    <message>
+        <source>读取窗口列表失败！</source>
+        <translation>讀取窗口列表失敗！</translation>
+    </message>
+    <message>
+        <source>清空窗口失败！</source>
+        <translation>清空窗口失敗！</translation>
+    </message>
+    <message>
+        <source>资源超限，操作无效！</source>
+        <translation>資源超限，操作無效！</translation>
+    </message>
+    <message>
+        <source>大屏无效！</source>
+        <translation>大屏無效！</translation>
+    </message>
+    <message>
+        <source>请选择信号源！</source>
+        <translation>請選擇信號源！</translation>
+    </message>
+    <message>
+        <source>开窗失败！</source>
+        <translation>開窗失敗！</translation>
+    </message>
+    <message>
+        <source>窗口切换信号源失败！</source>
+        <translation>窗口切換信號源失敗！</translation>
+    </message>
+    <message>
+        <source>关窗失败！</source>
+        <translation>關窗失敗！</translation>
+    </message>
+    <message>
+        <source>移动窗口失败！</source>
+        <translation>移動窗口失敗！</translation>
+    </message>
+    <message>
+        <source>已经是顶层窗口！</source>
+        <translation>已經是頂層窗口！</translation>
+    </message>
+    <message>
+        <source>已经是底层窗口！</source>
+        <translation>已經是底層窗口！</translation>
+    </message>
+    <message>
+        <source>窗口置顶失败！</source>
+        <translation>窗口置頂失敗！</translation>
+    </message>
+    <message>
+        <source>窗口置底失败！</source>
+        <translation>窗口置底失敗！</translation>
+    </message>
+    <message>
+        <source>更改窗口属性失败！</source>
+        <translation>更改窗口屬性失敗！</translation>
+    </message>
+    <message>
+        <source>是否关闭全部图层？</source>
+        <translation>是否關閉全部圖層？</translation>
+    </message>
+</context>
+<context>
+    <name>EditWindowAttributWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+</context>
+<context>
+    <name>EditWindowLeftWidget</name>
+    <message>
+        <source>Input Signal</source>
+        <translation>輸入信號</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorPortSettingsDialog</name>
+    <message>
+        <source>正常端口</source>
+        <translation>正常端口</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>添加所有</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>移除所有</translation>
+    </message>
+    <message>
+        <source>故障端口</source>
+        <translation>故障端口</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Error Port Settings</source>
+        <translation>故障端口設置</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorPortSettingsWidget</name>
+    <message>
+        <source>保存故障端口列表失败！</source>
+        <translation>保存故障端口列表失敗！</translation>
+    </message>
+</context>
+<context>
     <name>InputDialog</name>
     <message>
         <source>Ok</source>
@@ -126,6 +899,37 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>InputSignalWidget</name>
+    <message>
+        <source>Video Inputs</source>
+        <translation>視頻輸入</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>輸入裁剪</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>輸入</translation>
+    </message>
+    <message>
+        <source>请输入信号名称：</source>
+        <translation>請輸入信號名稱：</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>修改名称失败！</source>
+        <translation>修改名稱失敗！</translation>
     </message>
 </context>
 <context>
@@ -288,6 +1092,314 @@
     </message>
 </context>
 <context>
+    <name>ModifyUserRoleDialog</name>
+    <message>
+        <source>Modify User Role</source>
+        <translation>修改用户角色</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyUserRoleWidget</name>
+    <message>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密碼：</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>管理員</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>操作員</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>web操作員</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>User name cannot be empty!</source>
+        <translation>用户名不能為空！</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty!</source>
+        <translation>密碼不能為空！</translation>
+    </message>
+    <message>
+        <source>用户密码校验失败！</source>
+        <translation>用户密碼校驗失敗！</translation>
+    </message>
+    <message>
+        <source>修改用户权限失败！</source>
+        <translation>修改用户權限失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>NetWorkWidget</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子網掩碼：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>網關：</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>IP地址不正确！</source>
+        <translation>IP地址不正確！</translation>
+    </message>
+    <message>
+        <source>子网掩码不正确！</source>
+        <translation>子網掩碼不正確！</translation>
+    </message>
+    <message>
+        <source>默认网关不正确！</source>
+        <translation>默認網關不正確！</translation>
+    </message>
+    <message>
+        <source>IP地址和默认网关网段不同！</source>
+        <translation>IP地址和默認網關網段不同！</translation>
+    </message>
+    <message>
+        <source>修改网络成功！</source>
+        <translation>修改網絡成功！</translation>
+    </message>
+    <message>
+        <source>修改网络失败！</source>
+        <translation>修改網絡失敗！</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>獲取網絡配置失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSettingsWidget</name>
+    <message>
+        <source>font-size: 18px;qproperty-alignment: AlignLeft;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>Select Language:</source>
+        <translation>選擇語言：</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>性能</translation>
+    </message>
+    <message>
+        <source>Play video streaming in editing area</source>
+        <translation>在編輯區域播放視頻流</translation>
+    </message>
+    <message>
+        <source>Save Log</source>
+        <translation>保存日誌</translation>
+    </message>
+    <message>
+        <source>Save logs to a local file.</source>
+        <translation>將日誌保存到本地文件。</translation>
+    </message>
+    <message>
+        <source>重启软件后生效！</source>
+        <translation>重啓軟件後生效！</translation>
+    </message>
+</context>
+<context>
+    <name>PeripheralsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Screen control</source>
+        <translation>大屏控制</translation>
+    </message>
+    <message>
+        <source>Central control</source>
+        <translation>中控</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewCardSettingsWidget</name>
+    <message>
+        <source>硬件版本：</source>
+        <translation>硬件版本：</translation>
+    </message>
+    <message>
+        <source>FPGA版本：</source>
+        <translation>FPGA版本：</translation>
+    </message>
+    <message>
+        <source>MCU版本：</source>
+        <translation>MCU版本：</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>網絡設置</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子網掩碼：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>網關：</translation>
+    </message>
+    <message>
+        <source>TCP Port:</source>
+        <translation>TCP 端口：</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>获取网络配置失败！</source>
+        <translation>獲取網絡配置失敗！</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>獲取數據失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>ResetWidget</name>
+    <message>
+        <source>font-size: 24px;
+font-weight: 400;
+qproperty-alignment: AlignLeft;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复出厂配置</source>
+        <translation>恢復出廠配置</translation>
+    </message>
+    <message>
+        <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！
+提示：点击“恢复出厂”按钮后，请将设备断电重启，重启后IP地址变为：192.168.1.250。</source>
+        <translation>恢復出廠後，設備的配置將恢復到出廠狀態，請慎用！
+提示：點擊“恢復出廠”按鈕後，請將設備斷電重啓，重啓後IP地址變為：192.168.1.250。</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>恢復出廠</translation>
+    </message>
+    <message>
+        <source>重启设备</source>
+        <translation>重啓設備</translation>
+    </message>
+    <message>
+        <source>确定要恢复出厂配置吗？</source>
+        <translation>確定要恢復出廠配置嗎？</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置失败！</source>
+        <translation>恢復出廠配置失敗！</translation>
+    </message>
+    <message>
+        <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
+        <translation>恢復出廠配置成功，軟件即將重啓，請將設備斷電重啓！</translation>
+    </message>
+    <message>
+        <source>确定要重启设备吗？</source>
+        <translation>確定要重啓設備嗎？</translation>
+    </message>
+    <message>
+        <source>重启设备失败！</source>
+        <translation>重啓設備失敗！</translation>
+    </message>
+    <message>
+        <source>重启设备成功！</source>
+        <translation>重啓設備成功！</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControlWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>大屏控制</translation>
+    </message>
+    <message>
+        <source>Power On</source>
+        <translation>開屏</translation>
+    </message>
+    <message>
+        <source>Power Off</source>
+        <translation>關屏</translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation>屏控協議：</translation>
+    </message>
+    <message>
+        <source>Please set the screen control protocol!</source>
+        <translation>請設置屏控協議！</translation>
+    </message>
+    <message>
+        <source>Control failed!</source>
+        <translation>控制失敗！</translation>
+    </message>
+    <message>
+        <source>The screen has been turned on!</source>
+        <translation>大屏已開機！</translation>
+    </message>
+    <message>
+        <source>The screen has been turned off!</source>
+        <translation>大屏已關機！</translation>
+    </message>
+</context>
+<context>
     <name>ScreenSwitchWidget</name>
     <message>
         <source>Form</source>
@@ -300,6 +1412,92 @@
     <message>
         <source>下一页</source>
         <translation>下一頁</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWindowAttributWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Enabled:</source>
+        <translation>啓用：</translation>
+    </message>
+    <message>
+        <source>Screen Name:</source>
+        <translation>大屏名稱：</translation>
+    </message>
+    <message>
+        <source>Row:</source>
+        <translation>行：</translation>
+    </message>
+    <message>
+        <source>Col:</source>
+        <translation>列：</translation>
+    </message>
+    <message>
+        <source>Logic Row:</source>
+        <translation>邏輯子屏幕行：</translation>
+    </message>
+    <message>
+        <source>Logic Col:</source>
+        <translation>邏輯子屏幕列：</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>分辨率：</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation>自定義分辨率</translation>
+    </message>
+</context>
+<context>
+    <name>SetScreenWindow</name>
+    <message>
+        <source>输出端口设置</source>
+        <translation>輸出端口設置</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>OutPuts</source>
+        <translation>輸出</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>屬性</translation>
+    </message>
+    <message>
+        <source>切换大屏失败！</source>
+        <translation>切換大屏失敗！</translation>
+    </message>
+    <message>
+        <source>大屏名称不能为空！</source>
+        <translation>大屏名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>保存后设备将清空所有场景和窗口，并关闭字幕。是否继续？</source>
+        <translation>保存後設備將清空所有場景和窗口，並關閉字幕。是否繼續？</translation>
+    </message>
+    <message>
+        <source>保存大屏参数失败！</source>
+        <translation>保存大屏參數失敗！</translation>
+    </message>
+    <message>
+        <source>清空场景失败！</source>
+        <translation>清空場景失敗！</translation>
+    </message>
+    <message>
+        <source>清空窗口失败！</source>
+        <translation>清空窗口失敗！</translation>
     </message>
 </context>
 <context>
@@ -364,6 +1562,81 @@
     </message>
 </context>
 <context>
+    <name>UserManageWidget</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>管理員</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>操作員</translation>
+    </message>
+    <message>
+        <source>web操作员</source>
+        <translation>web操作員</translation>
+    </message>
+    <message>
+        <source>Modify Role</source>
+        <translation>修改角色</translation>
+    </message>
+    <message>
+        <source>Modify Password</source>
+        <translation>修改密碼</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>资源超限，操作无效！</source>
+        <translation>資源超限，操作無效！</translation>
+    </message>
+    <message>
+        <source>添加用户成功！</source>
+        <translation>添加用户成功！</translation>
+    </message>
+    <message>
+        <source>修改用户成功！</source>
+        <translation>修改用户成功！</translation>
+    </message>
+    <message>
+        <source>修改密码成功！</source>
+        <translation>修改密碼成功！</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete!</source>
+        <translation>確定要刪除嗎！</translation>
+    </message>
+    <message>
+        <source>删除用户成功！</source>
+        <translation>刪除用户成功！</translation>
+    </message>
+    <message>
+        <source>Delete failed!</source>
+        <translation>刪除失敗！</translation>
+    </message>
+</context>
+<context>
     <name>VersionDialog</name>
     <message>
         <source>Version</source>
@@ -376,6 +1649,190 @@
     <message>
         <source>Software Version</source>
         <translation>軟件版本</translation>
+    </message>
+</context>
+<context>
+    <name>VersionWidget</name>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>控制软件：</source>
+        <translation>控制軟件：</translation>
+    </message>
+    <message>
+        <source>服务端版本：</source>
+        <translation>服務端版本：</translation>
+    </message>
+    <message>
+        <source>获取设备信息失败！</source>
+        <translation>獲取設備信息失敗！</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>序列號：</translation>
+    </message>
+    <message>
+        <source>高清输入端口数量：</source>
+        <translation>高清輸入端口數量：</translation>
+    </message>
+    <message>
+        <source>高清输出端口数量：</source>
+        <translation>高清輸出端口數量：</translation>
+    </message>
+    <message>
+        <source>4K输入端口数量：</source>
+        <translation>4K輸入端口數量：</translation>
+    </message>
+    <message>
+        <source>4K输出端口数量：</source>
+        <translation>4K輸出端口數量：</translation>
+    </message>
+    <message>
+        <source>开窗数量：</source>
+        <translation>開窗數量：</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSourceConfigDialog</name>
+    <message>
+        <source>视频源配置</source>
+        <translation>視頻源配置</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSourceConfigWidget</name>
+    <message>
+        <source>名称：</source>
+        <translation>名稱：</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>類型：</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>IP：</source>
+        <translation>IP：</translation>
+    </message>
+    <message>
+        <source>用户名：</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>密碼：</translation>
+    </message>
+    <message>
+        <source>ONVIF端口：</source>
+        <translation>ONVIF端口：</translation>
+    </message>
+    <message>
+        <source>媒体端口：</source>
+        <translation>媒體端口：</translation>
+    </message>
+    <message>
+        <source>传输协议：</source>
+        <translation>傳輸協議：</translation>
+    </message>
+    <message>
+        <source>主码流：</source>
+        <translation>主碼流：</translation>
+    </message>
+    <message>
+        <source>子码流：</source>
+        <translation>子碼流：</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>ONVIF搜索失败！</source>
+        <translation>ONVIF搜索失敗！</translation>
+    </message>
+    <message>
+        <source>设备名称不能为空！</source>
+        <translation>設備名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>IP 地址无效！</source>
+        <translation>IP 地址無效！</translation>
+    </message>
+    <message>
+        <source>设备名称超出最大长度！</source>
+        <translation>設備名稱超出最大長度！</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSourceManageWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>媒体端口</source>
+        <translation>媒體端口</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>添加分組</translation>
+    </message>
+    <message>
+        <source>添加信号源</source>
+        <translation>添加信號源</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>保存配置</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>更新配置</source>
+        <translation>更新配置</translation>
+    </message>
+    <message>
+        <source>请输入分组名：</source>
+        <translation>請輸入分組名：</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>保存视频源失败！</source>
+        <translation>保存視頻源失敗！</translation>
+    </message>
+    <message>
+        <source>保存成功！</source>
+        <translation>保存成功！</translation>
+    </message>
+    <message>
+        <source>获取视频源失败！</source>
+        <translation>獲取視頻源失敗！</translation>
     </message>
 </context>
 </TS>
