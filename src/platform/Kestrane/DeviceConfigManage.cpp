@@ -332,6 +332,11 @@ void DeviceConfigManage::stopHeart()
     m_channel->stopHeart();
 }
 
+bool DeviceConfigManage::isHeartRunning() const
+{
+    return m_channel->isHeartRunning();
+}
+
 // ---------------------------------------------------------------- search
 
 bool DeviceConfigManage::initBroadcast()

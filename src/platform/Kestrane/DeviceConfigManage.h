@@ -88,6 +88,8 @@ public:
     bool isAutoHeart() const;
     void startHeart();
     void stopHeart();
+    // True while heartbeats are being sent; a lost link stops them.
+    bool isHeartRunning() const;
     // 0 standby, 1 wake up.
     bool setDeviceStatus(int status);
     // The device takes its factory configuration back; true when it accepted.

@@ -345,6 +345,11 @@ void DeviceRequestChannel::stopHeart()
     m_heartIds.clear();
 }
 
+bool DeviceRequestChannel::isHeartRunning() const
+{
+    return m_heartTimer->isActive();
+}
+
 void DeviceRequestChannel::onHeartTimer()
 {
     if (!isConnected()) {

@@ -52,6 +52,7 @@ public:
     bool isAutoHeart() const;
     void startHeart();
     void stopHeart();
+    bool isHeartRunning() const;
 
 signals:
     void notificationReceived(const QString &event, const QCborMap &args);

@@ -355,8 +355,9 @@ void tst_Preview::pauseResumeStopWhilePaused()
     const int cycles = worker->cycles();
     QCoreApplication::processEvents();
     QCOMPARE(renderer->receivedFrames(), frames);
-    // A quiet worker sleeps: a while later it has still sent nothing.
-    QTest::qWait(200);
+    // A quiet worker sleeps on its wait condition until a resume or a stop
+    // wakes it: with the queued events delivered it has still sent nothing.
+    QCoreApplication::processEvents();
     QCOMPARE(worker->cycles(), cycles);
     QVERIFY(worker->isQuiet());
     QCOMPARE(renderer->receivedFrames(), frames);

@@ -602,7 +602,9 @@ void tst_KestraneDevice::stalledHeartbeatEmitsDisconnectedOnce()
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
     QVERIFY(device.m_linkLost);
     QVERIFY(!device.isConnected());
-    QTest::qWait(150); // several heartbeat intervals: no second report
+    // No second report can come: the heartbeat that made the first has stopped.
+    QVERIFY(!device.isHeartRunning());
+    QCoreApplication::processEvents();
     QCOMPARE(lost.count(), 1);
 }
 

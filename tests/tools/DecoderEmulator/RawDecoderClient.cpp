@@ -5,7 +5,21 @@
 #include "LoginRequestProto.pb.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QtTest>
+
+void RawDecoderClient::waitForActivity(const QDeadlineTimer& deadline)
+{
+    // Runs events until the socket reports something or the deadline passes.
+    if (m_socket.bytesAvailable() > 0 || deadline.hasExpired())
+        return;
+    QEventLoop loop;
+    connect(&m_socket, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
+    connect(&m_socket, &QTcpSocket::stateChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(int(qMax<qint64>(1, deadline.remainingTime())), &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 bool RawDecoderClient::connectTo(const QString& host, quint16 port)
 {
@@ -14,7 +28,7 @@ bool RawDecoderClient::connectTo(const QString& host, quint16 port)
     while (m_socket.state() != QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
         if (m_socket.state() == QAbstractSocket::UnconnectedState)
             return false;
-        QTest::qWait(5);
+        waitForActivity(deadline);
     }
     return m_socket.state() == QAbstractSocket::ConnectedState;
 }
@@ -67,7 +81,7 @@ DecoderFrameReader::Frame RawDecoderClient::waitFrame(int timeoutMs)
             return frame;
         if (deadline.hasExpired() || m_socket.state() != QAbstractSocket::ConnectedState)
             return DecoderFrameReader::Frame{_DECODER_MSG_HEAD_T(), QByteArray(), QByteArray()};
-        QTest::qWait(5);
+        waitForActivity(deadline);
     }
 }
 
@@ -76,7 +90,7 @@ bool RawDecoderClient::waitClosed(int timeoutMs)
     QDeadlineTimer deadline(timeoutMs);
     while (m_socket.state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired()) {
         take();
-        QTest::qWait(5);
+        waitForActivity(deadline);
     }
     take();
     return m_socket.state() == QAbstractSocket::UnconnectedState;

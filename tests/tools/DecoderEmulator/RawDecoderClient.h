@@ -3,6 +3,7 @@
 #include "DecoderFrameReader.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QTcpSocket>
@@ -28,6 +29,7 @@ public:
 
 private:
     void take();
+    void waitForActivity(const QDeadlineTimer& deadline);
 
     QTcpSocket m_socket;
     DecoderFrameReader m_reader;
