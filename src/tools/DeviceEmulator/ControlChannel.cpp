@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -82,259 +83,273 @@ QString ControlChannel::execute(const QString& line)
     const QString command = words.first().toLower();
     const QString usage = QStringLiteral("error: usage: ");
     DeviceModel& model = m_emulator->model();
-
-    if (command == QLatin1String("help"))
-        return help().trimmed();
-    if (command == QLatin1String("quit") || command == QLatin1String("exit")) {
-        emit quitRequested();
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("open")) {
-        NET_SDK::_WINDOW_INFO w;
-        if (words.size() != 8 || !toInt(words[1], &w.groupIndex) || !toInt(words[2], &w.id)
-            || !toInt(words[3], &w.source) || !toInt(words[4], &w.x) || !toInt(words[5], &w.y)
-            || !toInt(words[6], &w.width) || !toInt(words[7], &w.height))
-            return usage + QStringLiteral("open GROUP ID INPUT X Y W H");
-        return answer(m_emulator->openWindow(w));
-    }
-    if (command == QLatin1String("move")) {
-        NET_SDK::_WINDOW_INFO w;
-        if (words.size() != 7 || !toInt(words[1], &w.groupIndex) || !toInt(words[2], &w.id)
-            || !toInt(words[3], &w.x) || !toInt(words[4], &w.y) || !toInt(words[5], &w.width)
-            || !toInt(words[6], &w.height))
-            return usage + QStringLiteral("move GROUP ID X Y W H");
-        return answer(m_emulator->moveWindow(w));
-    }
-    if (command == QLatin1String("close")) {
-        int group = 0, id = 0;
-        if (words.size() != 3 || !toInt(words[1], &group) || !toInt(words[2], &id))
-            return usage + QStringLiteral("close GROUP ID");
-        return answer(m_emulator->closeWindow(group, id));
-    }
-    if (command == QLatin1String("top") || command == QLatin1String("bottom")) {
-        int group = 0, id = 0;
-        if (words.size() != 3 || !toInt(words[1], &group) || !toInt(words[2], &id))
-            return usage + command + QStringLiteral(" GROUP ID");
-        return answer(command == QLatin1String("top") ? m_emulator->topWindow(group, id)
-                                                       : m_emulator->bottomWindow(group, id));
-    }
-    if (command == QLatin1String("source")) {
-        int group = 0, id = 0, input = 0;
-        if (words.size() != 4 || !toInt(words[1], &group) || !toInt(words[2], &id) || !toInt(words[3], &input))
-            return usage + QStringLiteral("source GROUP ID INPUT");
-        return answer(m_emulator->changeWindowSource(group, id, input));
-    }
-    if (command == QLatin1String("lock")) {
-        int group = 0, id = 0;
-        if (words.size() != 4 || !toInt(words[1], &group) || !toInt(words[2], &id)
-            || (words[3] != QLatin1String("on") && words[3] != QLatin1String("off")))
-            return usage + QStringLiteral("lock GROUP ID on|off");
-        return answer(m_emulator->lockWindow(group, id, words[3] == QLatin1String("on")));
-    }
-    if (command == QLatin1String("clear") || command == QLatin1String("windows")) {
-        int group = 0;
-        if (words.size() != 2 || !toInt(words[1], &group))
-            return usage + command + QStringLiteral(" GROUP");
-        return answer(command == QLatin1String("clear") ? m_emulator->clearWindow(group)
-                                                         : m_emulator->announceWindows(group));
-    }
-    if (command == QLatin1String("switch") || command == QLatin1String("delete-group")) {
-        int group = 0;
-        if (words.size() != 2 || !toInt(words[1], &group))
-            return usage + command + QStringLiteral(" GROUP");
-        return answer(command == QLatin1String("switch") ? m_emulator->switchScreen(group)
-                                                          : m_emulator->deleteScreen(group));
-    }
-    if (command == QLatin1String("rename-input")) {
-        int port = 0;
-        if (words.size() < 3 || !toInt(words[1], &port))
-            return usage + QStringLiteral("rename-input PORT NAME");
-        return answer(m_emulator->renameInput(port, words.mid(2).join(QLatin1Char(' '))));
-    }
-    if (command == QLatin1String("rename-output")) {
-        int port = 0;
-        if (words.size() < 3 || !toInt(words[1], &port))
-            return usage + QStringLiteral("rename-output PORT NAME");
-        return answer(model.renameOutputPort(port, words.mid(2).join(QLatin1Char(' '))));
-    }
-    if (command == QLatin1String("net") && words.size() == 1) {
-        const NET_SDK::_NET_CFG net = model.netCfg();
-        return QStringLiteral("ip %1 mask %2 gateway %3 dns %4 mac %5 port %6\nlistening on %7:%8")
-            .arg(net.ip, net.subnetMask, net.gateway, net.dns.isEmpty() ? QStringLiteral("-") : net.dns, net.mac)
-            .arg(net.port)
-            .arg(m_emulator->address().toString())
-            .arg(m_emulator->port());
-    }
-    if (command == QLatin1String("rename-group")) {
-        int group = 0;
-        if (words.size() < 3 || !toInt(words[1], &group))
-            return usage + QStringLiteral("rename-group GROUP NAME");
-        return answer(m_emulator->renameGroup(group, words.mid(2).join(QLatin1Char(' '))));
-    }
-    if (command == QLatin1String("error-ports")) {
-        QList<int> ports;
-        for (const QString& word : words.mid(1)) {
-            int port = 0;
-            if (!toInt(word, &port))
-                return usage + QStringLiteral("error-ports [PORT...]");
-            ports.append(port);
-        }
-        return answer(m_emulator->setErrorPorts(ports));
-    }
-    if (command == QLatin1String("signal")) {
-        int port = 0;
-        if (words.size() != 3 || !toInt(words[1], &port)
-            || (words[2] != QLatin1String("on") && words[2] != QLatin1String("off")))
-            return usage + QStringLiteral("signal PORT on|off");
-        return answer(model.setInputSignal(port, words[2] == QLatin1String("on")));
-    }
-    if (command == QLatin1String("standby") && words.size() == 1)
-        return answer(m_emulator->enterStandby());
-    if (command == QLatin1String("wake") && words.size() == 1)
-        return answer(m_emulator->wakeUp());
-    if (command == QLatin1String("kind")) {
-        if (words.size() != 2 || (words[1] != QLatin1String("wall") && words[1] != QLatin1String("matrix")))
-            return usage + QStringLiteral("kind wall|matrix");
-        return answer(m_emulator->setKind(words[1] == QLatin1String("matrix") ? DeviceModel::Kind::Matrix
-                                                                               : DeviceModel::Kind::Wall));
-    }
-    if (command == QLatin1String("drop") && words.size() == 1) {
-        m_emulator->dropConnections();
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("stall")) {
-        if (words.size() != 2 || (words[1] != QLatin1String("on") && words[1] != QLatin1String("off")))
-            return usage + QStringLiteral("stall on|off");
-        m_emulator->setStalled(words[1] == QLatin1String("on"));
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("delay")) {
-        int ms = 0;
-        if (words.size() != 2 || !toInt(words[1], &ms) || ms < 0)
-            return usage + QStringLiteral("delay MS");
-        m_emulator->setReplyDelay(ms);
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("fail") || command == QLatin1String("drop-after")
-        || command == QLatin1String("stall-after")) {
-        int nth = 1;
-        const bool counted = words.size() == 3 && toInt(words[2], &nth) && nth >= 1;
-        if (command == QLatin1String("fail") && words.size() == 2) {
-            m_emulator->failNextCall(words[1]);
+    // One row per command: its names, the word count it needs (0: any) and its handler.
+    struct Row {
+        QStringList names;
+        int words;
+        std::function<QString()> run;
+    };
+    const Row commands[] = {
+        {{QStringLiteral("help")}, 0, [&]() -> QString {
+            return help().trimmed();
+        }},
+        {{QStringLiteral("quit"), QStringLiteral("exit")}, 0, [&]() -> QString {
+            emit quitRequested();
             return QStringLiteral("ok");
-        }
-        if (!counted)
-            return usage + command + QStringLiteral(" OP N");
-        const DeviceEmulator::Fault fault = command == QLatin1String("fail") ? DeviceEmulator::Fault::Fail
-                                            : command == QLatin1String("drop-after") ? DeviceEmulator::Fault::Drop
-                                                                                     : DeviceEmulator::Fault::Stall;
-        m_emulator->setFault(words[1], nth, fault);
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("exctrl")) {
-        // The text as typed after the command word, inner blanks kept.
-        const QString text = line.trimmed().mid(words.first().size()).trimmed();
-        if (text.isEmpty())
-            return usage + QStringLiteral("exctrl TEXT");
-        model.externalControl().reply(text.toUtf8());
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("exctrl-log") && words.size() == 1) {
-        QStringList lines;
-        for (const ExternalControlArea::Entry& e : model.externalControl().log())
-            lines << QStringLiteral("%1 %2").arg(e.baud).arg(QString::fromLatin1(e.bytes.toHex(' ').toUpper()));
-        return lines.isEmpty() ? QStringLiteral("nothing sent") : lines.join(QLatin1Char('\n'));
-    }
-    if (command == QLatin1String("journal") && words.size() == 1)
-        return m_emulator->journal().join(QLatin1Char('\n'));
-    if (command == QLatin1String("upgrades") && words.size() == 1) {
-        QStringList lines;
-        for (const MaintenanceArea::Upgrade& u : m_emulator->model().maintenance().upgrades())
-            lines << QStringLiteral("target %1 chip %2 slot %3 mode %4: %5 bytes, tag %6")
-                         .arg(u.target).arg(u.chip).arg(u.slot).arg(u.mode).arg(u.body.size()).arg(u.tag);
-        return lines.isEmpty() ? QStringLiteral("no upgrades") : lines.join(QLatin1Char('\n'));
-    }
-    if (command == QLatin1String("scene-reply") && words.size() == 2) {
-        static const QHash<QString, MaintenanceArea::SceneReplyForm> forms = {
-            {QStringLiteral("normal"), MaintenanceArea::SceneReplyForm::Normal},
-            {QStringLiteral("no-line-end"), MaintenanceArea::SceneReplyForm::NoLineEnd},
-            {QStringLiteral("line-end-inside"), MaintenanceArea::SceneReplyForm::LineEndInside},
-        };
-        if (!forms.contains(words[1]))
-            return usage + QStringLiteral("scene-reply normal|no-line-end|line-end-inside");
-        m_emulator->model().maintenance().setSceneReplyForm(forms.value(words[1]));
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("users") && words.size() == 1) {
-        // Never a password: what an account is, not how it logs in.
-        QStringList lines;
-        for (const NET_SDK::_USER_INFO& u : model.users()) {
-            QStringList rights;
-            for (size_t i = 0; i < u.rights.size(); ++i) {
-                if (u.rights[i])
-                    rights << QString::number(i);
+        }},
+        {{QStringLiteral("open")}, 0, [&]() -> QString {
+            NET_SDK::_WINDOW_INFO w;
+            if (words.size() != 8 || !toInt(words[1], &w.groupIndex) || !toInt(words[2], &w.id)
+                || !toInt(words[3], &w.source) || !toInt(words[4], &w.x) || !toInt(words[5], &w.y)
+                || !toInt(words[6], &w.width) || !toInt(words[7], &w.height))
+                return usage + QStringLiteral("open GROUP ID INPUT X Y W H");
+            return answer(m_emulator->openWindow(w));
+        }},
+        {{QStringLiteral("move")}, 0, [&]() -> QString {
+            NET_SDK::_WINDOW_INFO w;
+            if (words.size() != 7 || !toInt(words[1], &w.groupIndex) || !toInt(words[2], &w.id)
+                || !toInt(words[3], &w.x) || !toInt(words[4], &w.y) || !toInt(words[5], &w.width)
+                || !toInt(words[6], &w.height))
+                return usage + QStringLiteral("move GROUP ID X Y W H");
+            return answer(m_emulator->moveWindow(w));
+        }},
+        {{QStringLiteral("close")}, 0, [&]() -> QString {
+            int group = 0, id = 0;
+            if (words.size() != 3 || !toInt(words[1], &group) || !toInt(words[2], &id))
+                return usage + QStringLiteral("close GROUP ID");
+            return answer(m_emulator->closeWindow(group, id));
+        }},
+        {{QStringLiteral("top"), QStringLiteral("bottom")}, 0, [&]() -> QString {
+            int group = 0, id = 0;
+            if (words.size() != 3 || !toInt(words[1], &group) || !toInt(words[2], &id))
+                return usage + command + QStringLiteral(" GROUP ID");
+            return answer(command == QLatin1String("top") ? m_emulator->topWindow(group, id)
+                                                           : m_emulator->bottomWindow(group, id));
+        }},
+        {{QStringLiteral("source")}, 0, [&]() -> QString {
+            int group = 0, id = 0, input = 0;
+            if (words.size() != 4 || !toInt(words[1], &group) || !toInt(words[2], &id) || !toInt(words[3], &input))
+                return usage + QStringLiteral("source GROUP ID INPUT");
+            return answer(m_emulator->changeWindowSource(group, id, input));
+        }},
+        {{QStringLiteral("lock")}, 0, [&]() -> QString {
+            int group = 0, id = 0;
+            if (words.size() != 4 || !toInt(words[1], &group) || !toInt(words[2], &id)
+                || (words[3] != QLatin1String("on") && words[3] != QLatin1String("off")))
+                return usage + QStringLiteral("lock GROUP ID on|off");
+            return answer(m_emulator->lockWindow(group, id, words[3] == QLatin1String("on")));
+        }},
+        {{QStringLiteral("clear"), QStringLiteral("windows")}, 0, [&]() -> QString {
+            int group = 0;
+            if (words.size() != 2 || !toInt(words[1], &group))
+                return usage + command + QStringLiteral(" GROUP");
+            return answer(command == QLatin1String("clear") ? m_emulator->clearWindow(group)
+                                                             : m_emulator->announceWindows(group));
+        }},
+        {{QStringLiteral("switch"), QStringLiteral("delete-group")}, 0, [&]() -> QString {
+            int group = 0;
+            if (words.size() != 2 || !toInt(words[1], &group))
+                return usage + command + QStringLiteral(" GROUP");
+            return answer(command == QLatin1String("switch") ? m_emulator->switchScreen(group)
+                                                              : m_emulator->deleteScreen(group));
+        }},
+        {{QStringLiteral("rename-input")}, 0, [&]() -> QString {
+            int port = 0;
+            if (words.size() < 3 || !toInt(words[1], &port))
+                return usage + QStringLiteral("rename-input PORT NAME");
+            return answer(m_emulator->renameInput(port, words.mid(2).join(QLatin1Char(' '))));
+        }},
+        {{QStringLiteral("rename-output")}, 0, [&]() -> QString {
+            int port = 0;
+            if (words.size() < 3 || !toInt(words[1], &port))
+                return usage + QStringLiteral("rename-output PORT NAME");
+            return answer(model.renameOutputPort(port, words.mid(2).join(QLatin1Char(' '))));
+        }},
+        {{QStringLiteral("net")}, 1, [&]() -> QString {
+            const NET_SDK::_NET_CFG net = model.netCfg();
+            return QStringLiteral("ip %1 mask %2 gateway %3 dns %4 mac %5 port %6\nlistening on %7:%8")
+                .arg(net.ip, net.subnetMask, net.gateway, net.dns.isEmpty() ? QStringLiteral("-") : net.dns, net.mac)
+                .arg(net.port)
+                .arg(m_emulator->address().toString())
+                .arg(m_emulator->port());
+        }},
+        {{QStringLiteral("rename-group")}, 0, [&]() -> QString {
+            int group = 0;
+            if (words.size() < 3 || !toInt(words[1], &group))
+                return usage + QStringLiteral("rename-group GROUP NAME");
+            return answer(m_emulator->renameGroup(group, words.mid(2).join(QLatin1Char(' '))));
+        }},
+        {{QStringLiteral("error-ports")}, 0, [&]() -> QString {
+            QList<int> ports;
+            for (const QString& word : words.mid(1)) {
+                int port = 0;
+                if (!toInt(word, &port))
+                    return usage + QStringLiteral("error-ports [PORT...]");
+                ports.append(port);
             }
-            lines << QStringLiteral("user %1 %2 role %3 rights %4")
-                         .arg(u.id)
-                         .arg(u.name)
-                         .arg(u.role)
-                         .arg(rights.isEmpty() ? QStringLiteral("none") : rights.join(QLatin1Char(' ')));
-        }
-        return lines.join(QLatin1Char('\n'));
-    }
-    if (command == QLatin1String("status") && words.size() == 1) {
-        QStringList lines;
-        lines << QStringLiteral("kind %1, %2 on %3:%4, %5 client(s)")
-                     .arg(model.isMatrix() ? QStringLiteral("matrix") : QStringLiteral("wall"),
-                          model.isStandby() ? QStringLiteral("standby") : QStringLiteral("awake"),
-                          m_emulator->address().toString())
-                     .arg(m_emulator->port())
-                     .arg(m_emulator->clientCount());
-        lines << QStringLiteral("stalled %1, reply delay %2 ms, search %3")
-                     .arg(m_emulator->isStalled() ? QStringLiteral("yes") : QStringLiteral("no"))
-                     .arg(m_emulator->replyDelay())
-                     .arg(m_emulator->searchPort() ? QStringLiteral("on UDP %1").arg(m_emulator->searchPort())
-                                                   : QStringLiteral("off"));
-        for (const NET_SDK::_CARD_PORT_INFO& p : model.inputPorts()) {
-            if (p.cardType == NET_SDK::CARD_TYPE_IP)
-                lines << QStringLiteral("IP card input %1: decoder %2").arg(p.portIndex).arg(p.ipAddress.isEmpty() ? QStringLiteral("none") : p.ipAddress);
-        }
-        for (const NET_SDK::_SCREEN_GROUP_INFO& g : model.screenGroups()) {
-            lines << QStringLiteral("group %1 \"%2\" %3x%4%5, %6 window(s)")
-                         .arg(g.index)
-                         .arg(g.name)
-                         .arg(g.columns)
-                         .arg(g.rows)
-                         .arg(g.index == model.currentGroupIndex() ? QStringLiteral(" (current)") : QString())
-                         .arg(model.windows(g.index).size());
-            QStringList ports;
-            for (const NET_SDK::_SCREEN_MAP_INFO& m : g.screens)
-                ports << QString::number(m.outputPort);
-            lines << QStringLiteral("  screen ports: %1").arg(ports.join(QLatin1Char(' ')));
-            for (const NET_SDK::_WINDOW_INFO& w : model.windows(g.index)) {
-                lines << QStringLiteral("  window %1: input %2 at %3,%4 %5x%6 layer %7")
-                             .arg(w.id)
-                             .arg(w.source)
-                             .arg(w.x)
-                             .arg(w.y)
-                             .arg(w.width)
-                             .arg(w.height)
-                             .arg(w.layer);
+            return answer(m_emulator->setErrorPorts(ports));
+        }},
+        {{QStringLiteral("signal")}, 0, [&]() -> QString {
+            int port = 0;
+            if (words.size() != 3 || !toInt(words[1], &port)
+                || (words[2] != QLatin1String("on") && words[2] != QLatin1String("off")))
+                return usage + QStringLiteral("signal PORT on|off");
+            return answer(model.setInputSignal(port, words[2] == QLatin1String("on")));
+        }},
+        {{QStringLiteral("standby")}, 1, [&]() -> QString {
+            return answer(m_emulator->enterStandby());
+        }},
+        {{QStringLiteral("wake")}, 1, [&]() -> QString {
+            return answer(m_emulator->wakeUp());
+        }},
+        {{QStringLiteral("kind")}, 0, [&]() -> QString {
+            if (words.size() != 2 || (words[1] != QLatin1String("wall") && words[1] != QLatin1String("matrix")))
+                return usage + QStringLiteral("kind wall|matrix");
+            return answer(m_emulator->setKind(words[1] == QLatin1String("matrix") ? DeviceModel::Kind::Matrix
+                                                                                   : DeviceModel::Kind::Wall));
+        }},
+        {{QStringLiteral("drop")}, 1, [&]() -> QString {
+            m_emulator->dropConnections();
+            return QStringLiteral("ok");
+        }},
+        {{QStringLiteral("stall")}, 0, [&]() -> QString {
+            if (words.size() != 2 || (words[1] != QLatin1String("on") && words[1] != QLatin1String("off")))
+                return usage + QStringLiteral("stall on|off");
+            m_emulator->setStalled(words[1] == QLatin1String("on"));
+            return QStringLiteral("ok");
+        }},
+        {{QStringLiteral("delay")}, 0, [&]() -> QString {
+            int ms = 0;
+            if (words.size() != 2 || !toInt(words[1], &ms) || ms < 0)
+                return usage + QStringLiteral("delay MS");
+            m_emulator->setReplyDelay(ms);
+            return QStringLiteral("ok");
+        }},
+        {{QStringLiteral("fail"), QStringLiteral("drop-after"), QStringLiteral("stall-after")}, 0, [&]() -> QString {
+            int nth = 1;
+            const bool counted = words.size() == 3 && toInt(words[2], &nth) && nth >= 1;
+            if (command == QLatin1String("fail") && words.size() == 2) {
+                m_emulator->failNextCall(words[1]);
+                return QStringLiteral("ok");
             }
-        }
-        QStringList faulty;
-        for (const NET_SDK::_CARD_PORT_INFO& p : model.outputPorts()) {
-            if (!p.portUsable)
-                faulty << QString::number(p.portIndex);
-        }
-        lines << QStringLiteral("advanced control card %1, restarted %2 time(s); device rebooted %3 time(s)%4")
-                     .arg(model.hasAdvanceCtrlCard() ? QStringLiteral("present") : QStringLiteral("absent"))
-                     .arg(model.ctrlCardReboots())
-                     .arg(m_emulator->rebootCount())
-                     .arg(m_emulator->isRebooting() ? QStringLiteral(", rebooting now") : QString());
-        lines << QStringLiteral("faulty outputs: %1")
-                     .arg(faulty.isEmpty() ? QStringLiteral("none") : faulty.join(QLatin1Char(' ')));
-        return lines.join(QLatin1Char('\n'));
+            if (!counted)
+                return usage + command + QStringLiteral(" OP N");
+            const DeviceEmulator::Fault fault = command == QLatin1String("fail") ? DeviceEmulator::Fault::Fail
+                                                : command == QLatin1String("drop-after") ? DeviceEmulator::Fault::Drop
+                                                                                         : DeviceEmulator::Fault::Stall;
+            m_emulator->setFault(words[1], nth, fault);
+            return QStringLiteral("ok");
+        }},
+        {{QStringLiteral("exctrl")}, 0, [&]() -> QString {
+            // The text as typed after the command word, inner blanks kept.
+            const QString text = line.trimmed().mid(words.first().size()).trimmed();
+            if (text.isEmpty())
+                return usage + QStringLiteral("exctrl TEXT");
+            model.externalControl().reply(text.toUtf8());
+            return QStringLiteral("ok");
+        }},
+        {{QStringLiteral("exctrl-log")}, 1, [&]() -> QString {
+            QStringList lines;
+            for (const ExternalControlArea::Entry& e : model.externalControl().log())
+                lines << QStringLiteral("%1 %2").arg(e.baud).arg(QString::fromLatin1(e.bytes.toHex(' ').toUpper()));
+            return lines.isEmpty() ? QStringLiteral("nothing sent") : lines.join(QLatin1Char('\n'));
+        }},
+        {{QStringLiteral("journal")}, 1, [&]() -> QString {
+            return m_emulator->journal().join(QLatin1Char('\n'));
+        }},
+        {{QStringLiteral("upgrades")}, 1, [&]() -> QString {
+            QStringList lines;
+            for (const MaintenanceArea::Upgrade& u : m_emulator->model().maintenance().upgrades())
+                lines << QStringLiteral("target %1 chip %2 slot %3 mode %4: %5 bytes, tag %6")
+                             .arg(u.target).arg(u.chip).arg(u.slot).arg(u.mode).arg(u.body.size()).arg(u.tag);
+            return lines.isEmpty() ? QStringLiteral("no upgrades") : lines.join(QLatin1Char('\n'));
+        }},
+        {{QStringLiteral("scene-reply")}, 2, [&]() -> QString {
+            static const QHash<QString, MaintenanceArea::SceneReplyForm> forms = {
+                {QStringLiteral("normal"), MaintenanceArea::SceneReplyForm::Normal},
+                {QStringLiteral("no-line-end"), MaintenanceArea::SceneReplyForm::NoLineEnd},
+                {QStringLiteral("line-end-inside"), MaintenanceArea::SceneReplyForm::LineEndInside},
+            };
+            if (!forms.contains(words[1]))
+                return usage + QStringLiteral("scene-reply normal|no-line-end|line-end-inside");
+            m_emulator->model().maintenance().setSceneReplyForm(forms.value(words[1]));
+            return QStringLiteral("ok");
+        }},
+        {{QStringLiteral("users")}, 1, [&]() -> QString {
+            // Never a password: what an account is, not how it logs in.
+            QStringList lines;
+            for (const NET_SDK::_USER_INFO& u : model.users()) {
+                QStringList rights;
+                for (size_t i = 0; i < u.rights.size(); ++i) {
+                    if (u.rights[i])
+                        rights << QString::number(i);
+                }
+                lines << QStringLiteral("user %1 %2 role %3 rights %4")
+                             .arg(u.id)
+                             .arg(u.name)
+                             .arg(u.role)
+                             .arg(rights.isEmpty() ? QStringLiteral("none") : rights.join(QLatin1Char(' ')));
+            }
+            return lines.join(QLatin1Char('\n'));
+        }},
+        {{QStringLiteral("status")}, 1, [&]() -> QString {
+            QStringList lines;
+            lines << QStringLiteral("kind %1, %2 on %3:%4, %5 client(s)")
+                         .arg(model.isMatrix() ? QStringLiteral("matrix") : QStringLiteral("wall"),
+                              model.isStandby() ? QStringLiteral("standby") : QStringLiteral("awake"),
+                              m_emulator->address().toString())
+                         .arg(m_emulator->port())
+                         .arg(m_emulator->clientCount());
+            lines << QStringLiteral("stalled %1, reply delay %2 ms, search %3")
+                         .arg(m_emulator->isStalled() ? QStringLiteral("yes") : QStringLiteral("no"))
+                         .arg(m_emulator->replyDelay())
+                         .arg(m_emulator->searchPort() ? QStringLiteral("on UDP %1").arg(m_emulator->searchPort())
+                                                       : QStringLiteral("off"));
+            for (const NET_SDK::_CARD_PORT_INFO& p : model.inputPorts()) {
+                if (p.cardType == NET_SDK::CARD_TYPE_IP)
+                    lines << QStringLiteral("IP card input %1: decoder %2").arg(p.portIndex).arg(p.ipAddress.isEmpty() ? QStringLiteral("none") : p.ipAddress);
+            }
+            for (const NET_SDK::_SCREEN_GROUP_INFO& g : model.screenGroups()) {
+                lines << QStringLiteral("group %1 \"%2\" %3x%4%5, %6 window(s)")
+                             .arg(g.index)
+                             .arg(g.name)
+                             .arg(g.columns)
+                             .arg(g.rows)
+                             .arg(g.index == model.currentGroupIndex() ? QStringLiteral(" (current)") : QString())
+                             .arg(model.windows(g.index).size());
+                QStringList ports;
+                for (const NET_SDK::_SCREEN_MAP_INFO& m : g.screens)
+                    ports << QString::number(m.outputPort);
+                lines << QStringLiteral("  screen ports: %1").arg(ports.join(QLatin1Char(' ')));
+                for (const NET_SDK::_WINDOW_INFO& w : model.windows(g.index)) {
+                    lines << QStringLiteral("  window %1: input %2 at %3,%4 %5x%6 layer %7")
+                                 .arg(w.id)
+                                 .arg(w.source)
+                                 .arg(w.x)
+                                 .arg(w.y)
+                                 .arg(w.width)
+                                 .arg(w.height)
+                                 .arg(w.layer);
+                }
+            }
+            QStringList faulty;
+            for (const NET_SDK::_CARD_PORT_INFO& p : model.outputPorts()) {
+                if (!p.portUsable)
+                    faulty << QString::number(p.portIndex);
+            }
+            lines << QStringLiteral("advanced control card %1, restarted %2 time(s); device rebooted %3 time(s)%4")
+                         .arg(model.hasAdvanceCtrlCard() ? QStringLiteral("present") : QStringLiteral("absent"))
+                         .arg(model.ctrlCardReboots())
+                         .arg(m_emulator->rebootCount())
+                         .arg(m_emulator->isRebooting() ? QStringLiteral(", rebooting now") : QString());
+            lines << QStringLiteral("faulty outputs: %1")
+                         .arg(faulty.isEmpty() ? QStringLiteral("none") : faulty.join(QLatin1Char(' ')));
+            return lines.join(QLatin1Char('\n'));
+        }},
+    };
+    for (const Row& row : commands) {
+        if (row.names.contains(command) && (row.words == 0 || row.words == words.size()))
+            return row.run();
     }
     return QStringLiteral("error: unknown command \"%1\" (try help)").arg(command);
 }
