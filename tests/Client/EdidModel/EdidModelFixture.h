@@ -110,6 +110,29 @@ inline QByteArray resource(const char *name)
     return file.readAll();
 }
 
+inline QByteArray extensionBlock(int tag, int fill)
+{
+    QByteArray b(128, char(fill));
+    b[0] = char(tag);
+    return b;
+}
+
+// The documents the file-form tests save and load: the two resource EDIDs,
+// one base block ("one") and eight blocks ("eight").
+inline QByteArray fileFixture(const QByteArray &name)
+{
+    if (name == "edid-hdmi" || name == "edid-dvi")
+        return resource(name.constData());
+    QByteArray out = withChecksum(baseBlock(3, {timing1080p()}));
+    if (name == "eight") {
+        out[126] = 7;
+        out = withChecksum(out);
+        for (int i = 1; i < 8; ++i)
+            out += withChecksum(extensionBlock(0x70, i));
+    }
+    return out;
+}
+
 // The document's working buffer filled with up to 1,024 bytes, rest zero.
 inline void load(EDIDClass &edid, const QByteArray &content)
 {

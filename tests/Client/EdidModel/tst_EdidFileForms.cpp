@@ -33,27 +33,6 @@ QByteArray saved(EDIDClass &edid, int format, const char *model = "model")
     return edid.WriteFile(&buffer, format, model) ? out : QByteArray();
 }
 
-QByteArray extensionBlock(int tag, int fill)
-{
-    QByteArray b(128, char(fill));
-    b[0] = char(tag);
-    return b;
-}
-
-QByteArray fixture(const QByteArray &name)
-{
-    if (name == "edid-hdmi" || name == "edid-dvi")
-        return resource(name.constData());
-    QByteArray out = withChecksum(baseBlock(3, {timing1080p()}));
-    if (name == "eight") {
-        out[126] = 7;
-        out = withChecksum(out);
-        for (int i = 1; i < 8; ++i)
-            out += withChecksum(extensionBlock(0x70, i));
-    }
-    return out;
-}
-
 // A device that accepts a given number of bytes and then fails.
 class FailingDevice : public QIODevice
 {
@@ -92,6 +71,9 @@ private slots:
     void badInput();
     void failedSave_data();
     void failedSave();
+    void failedWrite_data();
+    void failedWrite();
+    void hugeFileBounded();
     void readerRules_data();
     void readerRules();
     void tableAtOffset80ChangesBlock1Only();
@@ -118,7 +100,7 @@ void tst_EdidFileForms::roundTrip()
     QFETCH(QByteArray, name);
     QFETCH(int, format);
     EDIDClass a;
-    QVERIFY(loadBytes(a, fixture(name)));
+    QVERIFY(loadBytes(a, fileFixture(name)));
     const QByteArray reference = saved(a, 1);
     QVERIFY(!reference.isEmpty());
     const QByteArray file = saved(a, format);
@@ -127,7 +109,7 @@ void tst_EdidFileForms::roundTrip()
     // Read back by its own reader, and by no earlier one.
     const int ownPattern[] = {0, 0, 5, -1, 1, 3, -1};
     EDIDClass probe;
-    QVERIFY(loadBytes(probe, fixture(name)));
+    QVERIFY(loadBytes(probe, fileFixture(name)));
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
@@ -150,7 +132,7 @@ void tst_EdidFileForms::roundTrip()
 void tst_EdidFileForms::exactLayouts()
 {
     EDIDClass one;
-    QVERIFY(loadBytes(one, fixture("one")));
+    QVERIFY(loadBytes(one, fileFixture("one")));
     const QList<QByteArray> table = saved(one, 2).split('\n');
     QCOMPARE(table.at(0), QByteArray("EDID BYTES:\r"));
     QCOMPARE(table.at(1), QByteArray("0x   00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r"));
@@ -159,7 +141,7 @@ void tst_EdidFileForms::exactLayouts()
     QVERIFY(table.at(10).startsWith("70 |"));
 
     EDIDClass eight;
-    QVERIFY(loadBytes(eight, fixture("eight")));
+    QVERIFY(loadBytes(eight, fileFixture("eight")));
     const QList<QByteArray> wide = saved(eight, 2).split('\n');
     QCOMPARE(wide.at(1), QByteArray("0x     00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r"));
     QVERIFY(wide.at(3).startsWith("0000 | 00 FF"));
@@ -189,8 +171,8 @@ void tst_EdidFileForms::badInput_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("loads");
-    const QByteArray base = fixture("one");
-    const QByteArray hdmi = fixture("edid-hdmi");
+    const QByteArray base = fileFixture("one");
+    const QByteArray hdmi = fileFixture("edid-hdmi");
     QByteArray hexText;
     for (int i = 0; i < 192; ++i)
         hexText += QByteArray::number(uchar(hdmi.at(i)), 16).rightJustified(2, '0') + (i % 16 == 15 ? "\r\n" : " ");
@@ -234,13 +216,13 @@ void tst_EdidFileForms::badInput()
     QFETCH(QByteArray, content);
     QFETCH(bool, loads);
     EDIDClass edid;
-    QVERIFY(loadBytes(edid, fixture("edid-hdmi")));
+    QVERIFY(loadBytes(edid, fileFixture("edid-hdmi")));
     const QByteArray before = saved(edid, 1);
     QCOMPARE(loadBytes(edid, content), loads);
     if (!loads)
         QCOMPARE(saved(edid, 1), before);
     else
-        QCOMPARE(saved(edid, 1).left(8), fixture("one").left(8));
+        QCOMPARE(saved(edid, 1).left(8), fileFixture("one").left(8));
 }
 
 void tst_EdidFileForms::failedSave_data()
@@ -269,7 +251,7 @@ void tst_EdidFileForms::failedSave()
     old.close();
     EDIDClass edid;
     if (!headerLess)
-        QVERIFY(loadBytes(edid, fixture("edid-hdmi")));
+        QVERIFY(loadBytes(edid, fileFixture("edid-hdmi")));
     QVERIFY(!edid.SaveFile(dir.filePath(where), format, "m"));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("the old file"));
@@ -277,18 +259,62 @@ void tst_EdidFileForms::failedSave()
     QVERIFY(!QFile::exists(dir.filePath("missing")));
 }
 
+void tst_EdidFileForms::failedWrite_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("budget");
+    for (int format = 1; format <= 6; ++format)
+        for (int budget : {0, 1, 100, 127})
+            QTest::newRow(qPrintable(QString("form %1 after %2 bytes").arg(format).arg(budget))) << format << budget;
+    QTest::newRow("form 6 one byte short") << 6 << 54271;
+    QTest::newRow("form 3 one line in") << 3 << 700;
+}
+
+// A device that stops taking bytes part way makes the whole write fail, so
+// the saving path's QSaveFile is never committed.
+void tst_EdidFileForms::failedWrite()
+{
+    QFETCH(int, format);
+    QFETCH(int, budget);
+    EDIDClass edid;
+    QVERIFY(loadBytes(edid, fileFixture("edid-hdmi")));
+    FailingDevice device(budget);
+    QVERIFY(!edid.WriteFile(&device, format, "model"));
+    FailingDevice roomy(1 << 20);
+    QVERIFY(edid.WriteFile(&roomy, format, "model"));
+}
+
+// A 64 MiB file is refused after bounded reads and leaves the document as it was.
+void tst_EdidFileForms::hugeFileBounded()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.bin");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray chunk(1 << 20, 'Q');
+        for (int i = 0; i < 64; ++i)
+            QCOMPARE(file.write(chunk), qint64(chunk.size()));
+    }
+    EDIDClass edid;
+    QVERIFY(loadBytes(edid, fileFixture("edid-hdmi")));
+    const QByteArray before = saved(edid, 1);
+    QVERIFY(!edid.LoadFile(path, true));
+    QCOMPARE(saved(edid, 1), before);
+}
+
 void tst_EdidFileForms::readerRules_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("extensions");
-    const QByteArray hdmi = fixture("edid-hdmi");
+    const QByteArray hdmi = fileFixture("edid-hdmi");
     QByteArray lower;
     for (int i = 0; i < 256; ++i)
         lower += QByteArray::number(uchar(hdmi.at(i)), 16).rightJustified(2, '0') + (i % 16 == 15 ? "\n" : " ");
     QByteArray csv129;
     for (int i = 0; i < 256; ++i)
         csv129 += QByteArray::number(uchar(hdmi.at(i)), 16) + (i == 128 || i == 255 ? "\r\n" : ",");
-    QByteArray eight = fixture("eight");
+    QByteArray eight = fileFixture("eight");
     QTest::newRow("lower-case text") << lower << 1;
     QTest::newRow("csv 129 values a line") << csv129 << 1;
     QTest::newRow("1024-byte bin") << eight << 7;
@@ -307,7 +333,7 @@ void tst_EdidFileForms::readerRules()
 void tst_EdidFileForms::tableAtOffset80ChangesBlock1Only()
 {
     EDIDClass edid;
-    QVERIFY(loadBytes(edid, fixture("one")));
+    QVERIFY(loadBytes(edid, fileFixture("one")));
     const QByteArray block0 = workingOf(edid).left(126);
     QByteArray table = "EDID BYTES:\r\nheader\r\nrule\r\n";
     for (int r = 8; r < 16; ++r) {
@@ -331,13 +357,13 @@ void tst_EdidFileForms::tableAtOffset80ChangesBlock1Only()
 void tst_EdidFileForms::infQuotesModelName()
 {
     EDIDClass edid;
-    QVERIFY(loadBytes(edid, fixture("edid-hdmi")));
+    QVERIFY(loadBytes(edid, fileFixture("edid-hdmi")));
     const QByteArray inf = saved(edid, 3, "a\"b\r\n[Evil]\x01 c");
     QVERIFY(inf.endsWith("MODEL=\"a\"\"b[Evil] c\"\r\n"));
     QCOMPARE(inf.count("[Evil]"), 1);
     // Lower-case keys, values without 0x, block 1 before block 0.
     QByteArray lines;
-    const QByteArray hdmi = fixture("edid-hdmi");
+    const QByteArray hdmi = fileFixture("edid-hdmi");
     for (int b : {1, 0}) {
         lines += QString("hkr,edid_override,\"%1\",1").arg(b).toLatin1();
         for (int i = 0; i < 128; ++i)
@@ -353,17 +379,17 @@ void tst_EdidFileForms::emptyCeaRule()
 {
     // First seen with no extension: no block added.
     EDIDClass dvi;
-    QVERIFY(loadBytes(dvi, fixture("edid-dvi")));
+    QVERIFY(loadBytes(dvi, fileFixture("edid-dvi")));
     QCOMPARE(saved(dvi, 1).size(), 128);
     QCOMPARE(saved(dvi, 1).at(126), char(0));
     EDIDClass one;
-    QVERIFY(loadBytes(one, fixture("one")));
+    QVERIFY(loadBytes(one, fileFixture("one")));
     QVERIFY(!saved(one, 3).contains("\"1\""));
     // First seen with extensions: forms 3 and 6 add the empty block, which a
     // load drops again.
     EDIDClass hdmi;
-    QVERIFY(loadBytes(hdmi, fixture("edid-hdmi")));
-    QVERIFY(loadBytes(hdmi, fixture("one")));
+    QVERIFY(loadBytes(hdmi, fileFixture("edid-hdmi")));
+    QVERIFY(loadBytes(hdmi, fileFixture("one")));
     hdmi.modified = true;
     const QByteArray inf = saved(hdmi, 3);
     QVERIFY(inf.contains("HKR,EDID_OVERRIDE,\"1\",0x01,0x02,0x03,0x00"));
@@ -377,7 +403,7 @@ void tst_EdidFileForms::emptyCeaRule()
 
 void tst_EdidFileForms::normalizeOnLoad()
 {
-    QByteArray old = fixture("one");
+    QByteArray old = fileFixture("one");
     old[19] = 2;
     old[20] = char(0xA5);
     old[12] = 0x44;
@@ -387,7 +413,7 @@ void tst_EdidFileForms::normalizeOnLoad()
     QCOMPARE(edid.working[20], uchar(0x80));
     QCOMPARE(edid.working[12], uchar(0));
     QCOMPARE(saved(edid, 1).at(12), char(0x44));
-    QByteArray v14 = fixture("one");
+    QByteArray v14 = fileFixture("one");
     v14[19] = 4;
     v14[20] = char(0xA5);
     QVERIFY(loadBytes(edid, v14));
@@ -398,10 +424,10 @@ void tst_EdidFileForms::keepIdentityBytes()
 {
     for (int format = 1; format <= 6; ++format) {
         EDIDClass source;
-        QVERIFY(loadBytes(source, fixture("edid-hdmi")));
+        QVERIFY(loadBytes(source, fileFixture("edid-hdmi")));
         const QByteArray file = saved(source, format);
         EDIDClass edid;
-        QVERIFY(loadBytes(edid, fixture("one")));
+        QVERIFY(loadBytes(edid, fileFixture("one")));
         const QByteArray first = workingOf(edid).left(35);
         QVERIFY2(loadBytes(edid, file, false), qPrintable(QString::number(format)));
         QCOMPARE(workingOf(edid).left(35), first);
@@ -417,7 +443,7 @@ void tst_EdidFileForms::installerTemplateLayout()
     QCOMPARE(t.count(name), 1);
     const int at = t.indexOf(name);
     QCOMPARE(t.mid(at + 16, 16), bytes({0x0E, 0x55, 0x34, 0x12, 0, 0, 0, 0, 0x71, 0x42, 0x12, 0x83, 0x54, 0x24, 0x95, 0x66}));
-    QCOMPARE(t.mid(at + 32, 8), fixture("one").left(8));
+    QCOMPARE(t.mid(at + 32, 8), fileFixture("one").left(8));
 
     const QString script = QFINDTESTDATA("../../../scripts/build-edid-installer.sh");
     if (QStandardPaths::findExecutable("i686-w64-mingw32-gcc").isEmpty() || script.isEmpty())
@@ -435,7 +461,7 @@ void tst_EdidFileForms::installerTemplateLayout()
 void tst_EdidFileForms::doctoredTemplateRefused()
 {
     EDIDClass edid;
-    QVERIFY(loadBytes(edid, fixture("eight")));
+    QVERIFY(loadBytes(edid, fileFixture("eight")));
     const QByteArray blocks = saved(edid, 1);
     const QByteArray t = EDIDClass::InstallerTemplate();
     QByteArray good = t;
@@ -458,7 +484,7 @@ void tst_EdidFileForms::doctoredTemplateRefused()
 
 void tst_EdidFileForms::installerSearchAcrossChunks()
 {
-    const QByteArray base = fixture("edid-hdmi");
+    const QByteArray base = fileFixture("edid-hdmi");
     for (int offset : {4090, 4096 - 1032 + 3, 9000}) {
         QByteArray file(offset + 2000, 'q');
         file.replace(0, 2, "MZ");
