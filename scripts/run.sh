@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds, starts the device emulator on loopback and the client against it.
+# Arguments go to the emulator (for example --kind matrix); the emulator reads
+# its line commands (help, status, route 1 2, poll step…) from this terminal
+# while the client runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -15,7 +18,9 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
 port="${KR_EMULATOR_PORT:-5800}"
-"$emulator" --address 127.0.0.1 --port "$port" &
+# A background job of a script reads /dev/null unless told otherwise.
+exec 4<&0
+"$emulator" --address 127.0.0.1 --port "$port" "$@" <&4 &
 pids+=($!)
 # Wait until the emulator listens, at most about five seconds.
 for _ in $(seq 50); do

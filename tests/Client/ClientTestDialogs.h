@@ -7,6 +7,12 @@
 #include "MessageBox/MessageBoxDialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMenu>
+#include <QTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -67,6 +73,46 @@ int visibleCount()
             ++count;
     }
     return count;
+}
+
+// A drop of data at pos of target (a view's viewport), as a drag from
+// another widget ends there; true when the target took it.
+inline bool dropOnto(QWidget *target, const QPoint &pos, const QMimeData *data,
+                     Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(pos, actions, data, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(pos, actions, data, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(pos, actions, data, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+// A context menu asked for at pos of the view, as a right click does.
+inline void requestMenu(QAbstractItemView *view, const QPoint &pos)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+// The next popup menu: its first entry chosen with the keyboard.
+inline void chooseFirstMenuEntry(bool *shown)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, shown] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *shown = true;
+        menu->setActiveAction(menu->actions().value(0));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer->start();
 }
 
 } // namespace ClientTestDialogs

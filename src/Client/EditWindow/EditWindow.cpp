@@ -1,6 +1,10 @@
 #include "EditWindow/EditWindow.h"
 
+#include "EditWindow/BackgroundFit.h"
+#include "EditWindow/BackgroundTiles.h"
 #include "EditWindow/EditWindowAttributWidget.h"
+#include "EditWindow/SplitLayoutGeometry.h"
+#include "EditWindow/SplitLayoutMenu.h"
 #include "EditWindow/WindowGestureGate.h"
 #include "EditWindow/WindowOperation.h"
 #include "EditWindow/WindowRules.h"
@@ -12,6 +16,9 @@
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "Preview/PreviewManage.h"
+#include "Scene/SceneCommands.h"
+// subtitle
+#include "ScreenOSD/ScreenOSDDialog.h"
 #include "ScreenSwitch/ScreenSwitchWidget.h"
 #include "SetScreen/CanvasFit.h"
 #include "ui_EditWindow.h"
@@ -29,11 +36,15 @@
 #include "UICanvasVirtualScreenItem.h"
 #include "UICanvasWindowItem.h"
 #include "UndoCmdCore.h"
+#include "Helper.h"
+#include "VirtualScreenManager.h"
 
 #include <QtAV/GraphicsItemRenderer.h>
 
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QMenu>
 #include <QHideEvent>
 #include <QSettings>
 #include <QShowEvent>
@@ -66,6 +77,14 @@ void toastError(const QString &text, const char *file, int line, const char *fun
         MainWindow::getInstance()->showError(text, file, line, function);
     else
         ReportLog::write(QtCriticalMsg, text, file, line, function);
+}
+
+void toastSuccess(const QString &text, const char *file, int line, const char *function)
+{
+    if (MainWindow::isInstanceCreated())
+        MainWindow::getInstance()->showSuccess(text, file, line, function);
+    else
+        ReportLog::write(QtInfoMsg, text, file, line, function);
 }
 
 void toastWarning(const QString &text, const char *file, int line, const char *function)
@@ -122,16 +141,12 @@ EditWindow::EditWindow(QWidget *parent)
     auto *holder = new QVBoxLayout(ui->widget);
     holder->setContentsMargins(0, 0, 0, 0);
 
-    // The layout buttons appear with the split layouts; Save, the background
-    // menu and the subtitle dialog are not part of this page yet.
-    ui->pushButtonSplitLayout->hide();
-    ui->pushButtonSplitLayoutEdit->hide();
-    ui->pushButtonSplitLayoutSave->hide();
-    ui->pushButtonSave->setEnabled(false);
-    ui->pushButtonBKG->setEnabled(false);
-    ui->pushButtonOSD->setEnabled(false);
+    // The layout buttons appear with the first group shown.
+    buildLayoutMenus();
 
     buildDocks();
+    // scenes
+    m_scenes = new SceneCommands(this);
 
     QSettings settings;
     const bool previewOption = settings.value(QStringLiteral("Advance/Preview"), true).toBool();
@@ -191,6 +206,8 @@ void EditWindow::buildDocks()
 void EditWindow::initConnect()
 {
     DeviceConfigManage *d = device();
+    // scenes: a recall asked for by the scene list
+    connect(m_leftWidget, &EditWindowLeftWidget::callScene, this, &EditWindow::callScene);
     auto repaint = [this] {
         if (!hasView())
             return;
@@ -234,7 +251,7 @@ void EditWindow::initConnect()
     connect(strip, &InputPreviewWidget::currentIndexChanged, tree, &InputSignalWidget::setCurrentIndex);
     connect(ui->screenSwitchWidget, &ScreenSwitchWidget::currentIndexChanged, this, &EditWindow::switchScreen);
     connect(d, &DeviceConfigManage::windowListChanged, this, [this] {
-        if (!hasView())
+        if (!followsDevice())
             return;
         clearWindow(false);
         reloadWindow();
@@ -269,6 +286,8 @@ void EditWindow::connectCanvas(UICanvasItemManager *manager, bool on)
     connect(manager, &M::doubleClickWindow, this, &EditWindow::doubleClickWindow);
     connect(manager, &M::lockWindow, this, &EditWindow::lockWindow);
     connect(manager, &M::droppedVirtualScreen, this, &EditWindow::droppedVirtualScreen);
+    // scenes: a scene dragged from the scene list onto the canvas
+    connect(manager, &M::droppedScene, this, &EditWindow::callScene);
 }
 
 // ---------------------------------------------------------------- the view
@@ -418,6 +437,18 @@ void EditWindow::switchScreen(int index)
 
     ui->pushButtonOSD->setVisible(index == 0);
     ui->pushButtonBKG->setVisible(index == 0);
+    // scenes: the group's scene list, the plan page for group 0 only, and
+    // the lock while a plan plays on the group
+    m_scenes->groupShown(index);
+
+    // split layouts: the menu is reachable on every group (not while a
+    // custom layout is being drawn); the stored layout is drawn, not sent
+    // back to the device that holds it.
+    ui->pushButtonSplitLayout->setVisible(!ui->pushButtonSplitLayoutEdit->isChecked());
+    QTimer::singleShot(100, this, [this, generation, choices = m_layoutChoices, layout = group.splitLayout] {
+        if (generation == m_switchGeneration && choices == m_layoutChoices && hasView())
+            applySplitLayout(layout);
+    });
 }
 
 void EditWindow::reportWindowsUnread()
@@ -446,9 +477,11 @@ void EditWindow::reloadWindow()
         item->setItemResizeable(!record.maximized && isResizable());
         attachRenderer(item);
     }
-    // Background pictures come with the background feature; without any the
-    // screens show none.
-    if (!backgrounds) {
+    // background picture: the screens show their tiles while the device has
+    // background windows, none otherwise
+    if (backgrounds) {
+        BackgroundTiles::apply(manager);
+    } else {
         const QList<UICanvasScreenItem *> screens = screenItems();
         for (UICanvasScreenItem *screen : screens)
             screen->setPixmap(QPixmap());
@@ -1145,11 +1178,35 @@ void EditWindow::on_pushButtonClear_clicked()
         clearWindow(true);
 }
 
+// ---------------------------------------------------------------- scenes
+
+QWidget *EditWindow::toolBarWidget() const
+{
+    return ui->toolBarWidget;
+}
+
+void EditWindow::on_pushButtonSave_clicked()
+{
+    m_scenes->save();
+}
+
+void EditWindow::callScene(int index)
+{
+    m_scenes->callScene(index);
+}
+
+// subtitle
+void EditWindow::on_pushButtonOSD_clicked()
+{
+    ScreenOSDDialog dialog(this);
+    dialog.exec();
+}
+
 // ---------------------------------------------------------------- device changes
 
 void EditWindow::syncOpenWindow(NET_SDK::WINDOW_INFO windowInfo)
 {
-    if (!hasView() || windowInfo.groupIndex != m_currentGroupIndex || windowInfo.background)
+    if (!followsDevice() || windowInfo.groupIndex != m_currentGroupIndex || windowInfo.background)
         return;
     const QList<UICanvasWindowItem *> items = matchingItems(windowInfo);
     if (items.isEmpty()) {
@@ -1176,7 +1233,7 @@ void EditWindow::syncOpenWindow(NET_SDK::WINDOW_INFO windowInfo)
 
 void EditWindow::syncWindowProp(NET_SDK::WINDOW_INFO windowInfo)
 {
-    if (!hasView())
+    if (!followsDevice())
         return;
     const QList<UICanvasWindowItem *> items = matchingItems(windowInfo);
     for (UICanvasWindowItem *item : items)
@@ -1185,7 +1242,7 @@ void EditWindow::syncWindowProp(NET_SDK::WINDOW_INFO windowInfo)
 
 void EditWindow::syncMoveWindow(NET_SDK::WINDOW_INFO windowInfo)
 {
-    if (!hasView())
+    if (!followsDevice())
         return;
     const QList<UICanvasWindowItem *> items = matchingItems(windowInfo);
     for (UICanvasWindowItem *item : items) {
@@ -1199,7 +1256,7 @@ void EditWindow::syncMoveWindow(NET_SDK::WINDOW_INFO windowInfo)
 
 void EditWindow::syncChangeSource(NET_SDK::WINDOW_INFO windowInfo)
 {
-    if (!hasView())
+    if (!followsDevice())
         return;
     const QList<UICanvasWindowItem *> items = matchingItems(windowInfo);
     for (UICanvasWindowItem *item : items) {
@@ -1213,7 +1270,7 @@ void EditWindow::syncChangeSource(NET_SDK::WINDOW_INFO windowInfo)
 
 void EditWindow::syncCloseWindow(NET_SDK::WINDOW_INFO windowInfo)
 {
-    if (!hasView())
+    if (!followsDevice())
         return;
     const QList<UICanvasWindowItem *> items = matchingItems(windowInfo);
     for (UICanvasWindowItem *item : items)
@@ -1223,13 +1280,303 @@ void EditWindow::syncCloseWindow(NET_SDK::WINDOW_INFO windowInfo)
 void EditWindow::syncBottomWindow(NET_SDK::WINDOW_INFO windowInfo)
 {
     Q_UNUSED(windowInfo)
-    if (hasView())
+    if (followsDevice())
         restack();
 }
 
 void EditWindow::syncTopWindow(NET_SDK::WINDOW_INFO windowInfo)
 {
     Q_UNUSED(windowInfo)
-    if (hasView())
+    if (followsDevice())
         restack();
 }
+
+// ---------------------------------------------------------------- split layouts
+
+void EditWindow::buildLayoutMenus()
+{
+    m_backgroundMenu = new QMenu(this);
+    m_backgroundMenu->setObjectName(QStringLiteral("backgroundMenu"));
+    m_backgroundMenu->addAction(QIcon(QStringLiteral(":/icons/resource/icons/bkg-upload.png")), tr("上传底图"), this,
+                                &EditWindow::actionUploadBkg);
+    m_backgroundMenu->addAction(QIcon(QStringLiteral(":/icons/resource/icons/bkg-open.png")), tr("打开底图"), this,
+                                &EditWindow::actionOpenBkg);
+    m_backgroundMenu->addAction(QIcon(QStringLiteral(":/icons/resource/icons/bkg-close.png")), tr("关闭底图"), this,
+                                &EditWindow::actionCloseBkg);
+    ui->pushButtonBKG->setMenu(m_backgroundMenu);
+
+    m_splitLayoutMenu = new SplitLayoutMenu(this);
+    connect(m_splitLayoutMenu, &SplitLayoutMenu::layoutChosen, this, &EditWindow::setSplitLayout);
+    ui->pushButtonSplitLayout->setMenu(m_splitLayoutMenu);
+
+    ui->pushButtonSplitLayoutEdit->hide();
+    ui->pushButtonSplitLayoutSave->hide();
+    ui->pushButtonSplitLayout->hide();
+}
+
+void EditWindow::setSplitLayout(int index)
+{
+    QPointer<EditWindow> self(this);
+    const bool stored = device()->setCurrentGroupSplitLayout(index);
+    if (!self)
+        return;
+    if (!stored) {
+        // The entry just clicked toggled itself: the marks go back to the
+        // layout in force.
+        m_splitLayoutMenu->markLayout(m_splitLayout);
+        MessageBoxDialog::critical(this, tr("切换大屏布局失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    ++m_layoutChoices;
+    applySplitLayout(index);
+}
+
+void EditWindow::applySplitLayout(int index)
+{
+    m_splitLayout = index;
+    const QIcon icon = m_splitLayoutMenu->markLayout(index);
+    if (!icon.isNull())
+        ui->pushButtonSplitLayout->setIcon(icon);
+    ui->pushButtonSplitLayoutEdit->setVisible(index == SplitLayoutGeometry::Custom);
+    if (!hasView())
+        return;
+
+    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    deleteVirtualScreens();
+    const QList<UICanvasScreenItem *> screens = screenItems();
+    for (UICanvasScreenItem *screen : screens)
+        screen->setCustomPaintFlag(index == SplitLayoutGeometry::Free);
+    const QList<UICanvasWindowItem *> windows = windowItems();
+    for (UICanvasWindowItem *window : windows) {
+        if (!window->getWindowInfo().maximized)
+            window->setItemResizeable(isResizable());
+    }
+
+    if (index == SplitLayoutGeometry::Custom) {
+        reloadVirtualScreen();
+        return;
+    }
+    const QVector<SplitLayoutGeometry::Area> areas =
+        SplitLayoutGeometry::presetAreas(index, m_canvasView->sceneRect().size());
+    RallBlockSignal blocker(manager);
+    for (int i = 0; i < areas.size(); ++i) {
+        const SplitLayoutGeometry::Area &area = areas.at(i);
+        const QSharedPointer<UICanvasItemBase> created = m_canvasView->createVirtualScreenItem();
+        if (!created)
+            continue;
+        auto *item = static_cast<UICanvasVirtualScreenItem *>(created.data());
+        item->setPos(area.pos);
+        item->setSize(int(area.size.width()), int(area.size.height()));
+        item->setFlag(QGraphicsItem::ItemIsSelectable, false);
+        item->setIndex(i);
+        if (area.stacked) {
+            item->setZValue(area.z);
+            item->setTextVisible(false);
+        }
+    }
+}
+
+void EditWindow::deleteVirtualScreens()
+{
+    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    if (!manager)
+        return;
+    const QStringList names = manager->getAllNodeNames();
+    for (const QString &name : names) {
+        if (name.startsWith(QLatin1String("VirtualScreenNode")))
+            manager->deleteCanvasItem(name);
+    }
+}
+
+void EditWindow::reloadVirtualScreen()
+{
+    if (!hasView())
+        return;
+    const bool editing = ui->pushButtonSplitLayoutEdit->isChecked();
+    clearWindow(false);
+    deleteVirtualScreens();
+    const QList<UICanvasScreenItem *> screens = screenItems();
+    for (UICanvasScreenItem *screen : screens)
+        screen->setCustomPaintFlag(editing);
+
+    QPointer<EditWindow> self(this);
+    const std::set<_WINDOW_INFO> areas = VirtualScreenManager::getInstance()->getWindows();
+    // The wait for the device may have taken the view or drawn another group.
+    if (!self || !hasView())
+        return;
+    qDebug() << "WindowInfoList" << areas.size();
+    {
+        RallBlockSignal blocker(UICanvasItemManager::getCurrentCanvasManager());
+        int i = 0;
+        for (const _WINDOW_INFO &record : areas) {
+            if (editing) {
+                addWindowItem(record);
+            } else {
+                const QSharedPointer<UICanvasItemBase> created = m_canvasView->createVirtualScreenItem();
+                if (created) {
+                    auto *item = static_cast<UICanvasVirtualScreenItem *>(created.data());
+                    item->setPos(record.x, record.y);
+                    item->setSize(record.width, record.height);
+                    item->setFlag(QGraphicsItem::ItemIsSelectable, false);
+                    item->setIndex(i);
+                }
+            }
+            ++i;
+        }
+    }
+    if (!editing)
+        reloadWindow();
+}
+
+void EditWindow::on_pushButtonSplitLayoutEdit_clicked()
+{
+    const bool checked = ui->pushButtonSplitLayoutEdit->isChecked();
+    QWidget *const toolButtons[] = {ui->pushButtonClear, ui->pushButtonSave, ui->pushButtonOSD, ui->pushButtonBKG,
+                                    ui->pushButtonSplitLayout};
+    for (QWidget *button : toolButtons)
+        button->setVisible(!checked);
+    ui->pushButtonSplitLayoutSave->setVisible(checked);
+    ui->screenSwitchWidget->setEnabled(!checked);
+    m_leftWidget->setEnabled(!checked);
+    ui->inputPreviewWidget->setEnabled(!checked);
+    if (checked) {
+        ui->pushButtonSplitLayoutEdit->setText(tr("取消编辑"));
+        // A scene poll may have disabled the canvas: the areas are drawn there.
+        if (hasView())
+            m_canvasView->setEnabled(true);
+        m_attributeWidget->setEnabled(true);
+        ui->toolBarWidget->setEnabled(true);
+    } else {
+        ui->pushButtonSplitLayoutEdit->setText(tr("编辑布局"));
+    }
+    reloadVirtualScreen();
+}
+
+void EditWindow::on_pushButtonSplitLayoutSave_clicked()
+{
+    QPointer<EditWindow> self(this);
+    bool stored = false;
+    {
+        MaskGuard mask;
+        QCoreApplication::processEvents();
+        if (!self || !isLayoutEditMode())
+            return;
+        std::set<_WINDOW_INFO> areas;
+        UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+        const QStringList names = manager ? manager->getAllNodeNames() : QStringList();
+        for (const QString &name : names) {
+            if (!name.startsWith(WindowPrefix))
+                continue;
+            const QSharedPointer<UICanvasItemBase> item = manager->getCanvasItem(name);
+            // The first record of each (group, id) is kept.
+            if (item && item->type() == UICanvasWindowItem::Type)
+                areas.insert(static_cast<UICanvasWindowItem *>(item.data())->getWindowInfo());
+        }
+        qDebug() << "WindowInfoList" << areas.size();
+        stored = VirtualScreenManager::getInstance()->setWindows(areas);
+        if (!self)
+            return;
+    }
+    if (!stored) {
+        // Edit mode stays: nothing drawn is lost.
+        MessageBoxDialog::critical(this, tr("保存布局失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    QTimer::singleShot(100, this, [this] {
+        if (ui->pushButtonSplitLayoutEdit->isChecked())
+            ui->pushButtonSplitLayoutEdit->click();
+    });
+}
+
+// ---------------------------------------------------------------- background picture
+
+void EditWindow::actionUploadBkg()
+{
+    QPointer<EditWindow> self(this);
+    // The file is chosen before the page turns busy.
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("上传底图"), QString(), tr("图片(*.png *.bmp *.jpg)"));
+    if (!self || path.isEmpty())
+        return;
+    QImage picture;
+    qint64 fileBytes = 0;
+    if (!BackgroundFit::readFile(path, &picture, &fileBytes)) {
+        qDebug().noquote() << "Open file failed!" << path;
+        MessageBoxDialog::critical(this, tr("打开底图失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    qDebug().noquote() << "原始底图参数：" << picture.size() << fileBytes << BackgroundFit::MaxBytes;
+    bool uploaded = false;
+    {
+        MaskGuard mask;
+        QCoreApplication::processEvents();
+        if (!self)
+            return;
+        const QImage fitted = BackgroundFit::fitted(picture);
+        const QByteArray bytes = Helper::compressImage(fitted, BackgroundFit::MaxBytes);
+        qDebug().noquote() << "处理后的底图参数：" << fitted.size() << bytes.size();
+        uploaded = !bytes.isEmpty() && device()->uploadScreenBKG(bytes);
+        if (!self)
+            return;
+        if (uploaded) {
+            // The tiles of the old picture must not be shown again.
+            BackgroundTiles::clear();
+            qDebug().noquote() << "底图已上传，设备正在加载...";
+            Helper::Sleep(2000);
+            if (!self)
+                return;
+        }
+    }
+    if (uploaded)
+        toastSuccess(tr("底图已上传！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    else
+        MessageBoxDialog::critical(this, tr("上传底图失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+}
+
+void EditWindow::actionOpenBkg()
+{
+    QPointer<EditWindow> self(this);
+    bool opened = false;
+    {
+        MaskGuard mask;
+        QCoreApplication::processEvents();
+        if (!self)
+            return;
+        opened = device()->setScreenBKGOpen();
+        if (!self)
+            return;
+        if (opened) {
+            Helper::Sleep(2000);
+            if (!self)
+                return;
+        }
+    }
+    if (opened)
+        toastSuccess(tr("底图已打开！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    else
+        MessageBoxDialog::critical(this, tr("打开底图失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+}
+
+void EditWindow::actionCloseBkg()
+{
+    QPointer<EditWindow> self(this);
+    const bool closed = device()->setScreenBKGClose();
+    if (!self)
+        return;
+    if (closed)
+        toastSuccess(tr("底图已关闭！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    else
+        MessageBoxDialog::critical(this, tr("关闭底图失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+}
+
+void EditWindow::downloadBKG()
+{
+    if (!hasView())
+        return;
+    const std::set<_WINDOW_INFO> windows = device()->getWindowInfoList();
+    const bool present = std::any_of(windows.begin(), windows.end(),
+                                     [](const _WINDOW_INFO &record) { return record.background; });
+    if (present)
+        BackgroundTiles::apply(UICanvasItemManager::getCurrentCanvasManager());
+}
+

@@ -17,7 +17,10 @@ class EditWindowAttributWidget;
 class EditWindowLeftWidget;
 class InputPreviewWidget;
 class QDockWidget;
+class QMenu;
+class SceneCommands;
 class ScreenSwitchWidget;
+class SplitLayoutMenu;
 class UICanvasItemManager;
 class UICanvasScreenItem;
 class UICanvasView;
@@ -56,6 +59,8 @@ public:
     EditWindowAttributWidget *attributeWidget() const { return m_attributeWidget; }
     InputPreviewWidget *inputPreviewWidget() const;
     ScreenSwitchWidget *screenSwitchWidget() const;
+    // scenes: the tool bar the page locks while a scene plan plays
+    QWidget *toolBarWidget() const;
 
     // Opens a window of the current group over the wall rectangle; false
     // (with the reason shown) when the page or the device refuses it.
@@ -85,6 +90,11 @@ public slots:
     void switchScreen(int index);
     void on_pushButtonRefresh_clicked();
     void on_pushButtonClear_clicked();
+    // scenes: Save and the recall (from the scene list and the canvas)
+    void on_pushButtonSave_clicked();
+    void callScene(int index);
+    // subtitle: the modal subtitle dialog
+    void on_pushButtonOSD_clicked();
     void syncOpenWindow(NET_SDK::WINDOW_INFO windowInfo);
     void syncWindowProp(NET_SDK::WINDOW_INFO windowInfo);
     void syncCloseWindow(NET_SDK::WINDOW_INFO windowInfo);
@@ -92,6 +102,19 @@ public slots:
     void syncChangeSource(NET_SDK::WINDOW_INFO windowInfo);
     void syncBottomWindow(NET_SDK::WINDOW_INFO windowInfo);
     void syncTopWindow(NET_SDK::WINDOW_INFO windowInfo);
+
+    // --- split layouts and layout editing ---
+    // The operator's choice: stored on the device, then drawn.
+    void setSplitLayout(int index);
+    void on_pushButtonSplitLayoutEdit_clicked();
+    void on_pushButtonSplitLayoutSave_clicked();
+    void reloadVirtualScreen();
+
+    // --- the background picture ---
+    void actionUploadBkg();
+    void actionOpenBkg();
+    void actionCloseBkg();
+    void downloadBKG();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -128,6 +151,15 @@ private:
     void restoreDeviceGeometry();
     void reportWindowsUnread();
 
+    // split layouts: draws the layout on the canvas without storing it (the
+    // device holds it already, or has just taken it)
+    void applySplitLayout(int index);
+    void buildLayoutMenus();
+    void deleteVirtualScreens();
+    // The page follows the device's windows; not while the custom layout is
+    // being drawn, whose items are areas, not windows.
+    bool followsDevice() const { return hasView() && !isLayoutEditMode(); }
+
     Ui::EditWindow *ui = nullptr;
     QPointer<UICanvasView> m_canvasView;
     QPointer<UICanvasItemManager> m_connectedManager;
@@ -137,12 +169,20 @@ private:
     EditWindowAttributWidget *m_attributeWidget = nullptr;
     WindowGestureGate *m_gate = nullptr;
     int m_splitLayout = 0;
+    // split layouts and the background picture
+    SplitLayoutMenu *m_splitLayoutMenu = nullptr;
+    QMenu *m_backgroundMenu = nullptr;
+    // Each layout the operator chose counts one up: the stored layout a
+    // switch draws 100 ms later must not undo a newer choice.
+    int m_layoutChoices = 0;
     int m_currentGroupIndex = -1;
     // Each switch counts one up; a switch that finds a newer one after a
     // wait leaves the canvas to it.
     int m_switchGeneration = 0;
     // The group of a switch the device reported: drawn, not sent back.
     int m_reportedSwitch = -1;
+    // scenes: save, recall, snapshots and the lock while a plan plays
+    SceneCommands *m_scenes = nullptr;
 
     static EditWindow *s_instance;
 };

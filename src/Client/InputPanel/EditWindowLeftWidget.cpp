@@ -1,6 +1,8 @@
 #include "InputPanel/EditWindowLeftWidget.h"
 
 #include "InputPanel/InputSignalWidget.h"
+#include "Scene/PollingListWidget.h"
+#include "Scene/SceneListWidget.h"
 #include "ui_EditWindowLeftWidget.h"
 
 #include <QLayout>
@@ -16,6 +18,14 @@ EditWindowLeftWidget::EditWindowLeftWidget(QWidget *parent)
     m_inputList->setObjectName(QStringLiteral("InputList"));
     m_inputList->setGeometry(0, 0, 274, 414);
     ui->toolBox->addItem(m_inputList, QIcon(), tr("Input Signal"));
+    m_sceneList = new SceneListWidget(ui->toolBox);
+    m_sceneList->setObjectName(QStringLiteral("SceneList"));
+    m_sceneList->setGeometry(0, 0, 274, 414);
+    ui->toolBox->addItem(m_sceneList, QIcon(), tr("Scene"));
+    m_pollingList = new PollingListWidget(ui->toolBox);
+    m_pollingList->setObjectName(QStringLiteral("PollingList"));
+    m_pollingList->setGeometry(0, 0, 274, 414);
+    ui->toolBox->addItem(m_pollingList, QIcon(), tr("Scene Plans"));
     ui->toolBox->setCurrentIndex(0);
     ui->toolBox->layout()->setSpacing(0);
     s_instance = this;
@@ -39,4 +49,16 @@ SourceSelection EditWindowLeftWidget::currentSource() const
 QToolBox *EditWindowLeftWidget::toolBox() const
 {
     return ui->toolBox;
+}
+
+void EditWindowLeftWidget::setPollingPageShown(bool shown, const QString &title)
+{
+    const int at = ui->toolBox->indexOf(m_pollingList);
+    if (shown && at < 0)
+        ui->toolBox->addItem(m_pollingList, QIcon(), title);
+    else if (!shown && at > 0)
+        ui->toolBox->removeItem(at);
+    // A page out of the tool box is still its child: it must not show loose.
+    if (!shown && ui->toolBox->indexOf(m_pollingList) < 0)
+        m_pollingList->hide();
 }

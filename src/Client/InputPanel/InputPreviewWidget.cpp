@@ -2,7 +2,7 @@
 
 #include "EditWindow/EditWindow.h"
 #include "InputPanel/PortalItemDelegate.h"
-#include "Pages/MatrixWindow.h"
+#include "Matrix/MatrixWindow.h"
 #include "Preview/PreviewManage.h"
 #include "Preview/PreviewWidget.h"
 #include "ui_InputPreviewWidget.h"

@@ -1,6 +1,7 @@
 #include "InputPanel/InputSignalWidget.h"
 
 #include "Common/InputDialog.h"
+#include "InputClip/InputClipDialog.h"
 #include "InputPanel/InputCardTreeWidget.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "ui_InputSignalWidget.h"
@@ -36,9 +37,8 @@ InputSignalWidget::InputSignalWidget(QWidget *parent)
     m_menu = new QMenu(this);
     QAction *rename = m_menu->addAction(QIcon(QStringLiteral(":/resource/icons/edit.png")), tr("重命名"));
     connect(rename, &QAction::triggered, this, &InputSignalWidget::reName);
-    // The clip dialog joins with the input clip feature.
     QAction *clip = m_menu->addAction(QIcon(QStringLiteral(":/resource/icons/clip.png")), tr("输入裁剪"));
-    clip->setEnabled(false);
+    connect(clip, &QAction::triggered, this, &InputSignalWidget::setClip);
 
     connect(DeviceConfigManage::getInstance(), &DeviceConfigManage::inputcardChanged, this,
             &InputSignalWidget::refresh);
@@ -65,7 +65,7 @@ QString InputSignalWidget::signalIconPath(const QString &defaultName, bool signa
 
 bool InputSignalWidget::offersContextMenu(const QTreeWidgetItem *item)
 {
-    if (!item || !(item->flags() & Qt::ItemIsDragEnabled))
+    if (!item || !(item->flags() & Qt::ItemIsEnabled) || !(item->flags() & Qt::ItemIsDragEnabled))
         return false;
     const QVariant index = item->data(0, SourceIndexRole);
     return index.isValid() && index.toInt() >= 0 && item->data(0, SourceKindRole).toString() == InputKind;
@@ -132,10 +132,15 @@ void InputSignalWidget::refresh()
 
 SourceSelection InputSignalWidget::currentSource() const
 {
+    return currentSourceOf(ui->treeWidgetInputSignal);
+}
+
+SourceSelection InputSignalWidget::currentSourceOf(const QTreeWidget *tree)
+{
     SourceSelection source;
     source.insert(QStringLiteral("index"), -1);
     source.insert(QStringLiteral("clip"), -1);
-    const QTreeWidgetItem *item = ui->treeWidgetInputSignal->currentItem();
+    const QTreeWidgetItem *item = tree->currentItem();
     if (!item)
         return source;
     const QVariant index = item->data(0, SourceIndexRole);
@@ -174,42 +179,67 @@ void InputSignalWidget::setCurrentIndex(int index)
 
 void InputSignalWidget::on_treeWidgetInputSignal_customContextMenuRequested(const QPoint &pos)
 {
-    if (!offersContextMenu(ui->treeWidgetInputSignal->itemAt(pos)))
-        return;
-    m_menu->exec(QCursor::pos());
+    openContextMenu(ui->treeWidgetInputSignal, m_menu, pos);
 }
 
-void InputSignalWidget::reName()
+void InputSignalWidget::openContextMenu(const QTreeWidget *tree, QMenu *menu, const QPoint &pos)
+{
+    if (offersContextMenu(tree->itemAt(pos)))
+        menu->exec(QCursor::pos());
+}
+
+// input clipping
+void InputSignalWidget::setClip()
 {
     const QTreeWidgetItem *current = ui->treeWidgetInputSignal->currentItem();
     if (!current || !current->data(0, SourceIndexRole).isValid())
         return;
-    const int index = current->data(0, SourceIndexRole).toInt();
+    InputClipDialog dialog;
+    dialog.setInputIndex(current->data(0, SourceIndexRole).toInt());
+    dialog.exec();
+}
+
+bool InputSignalWidget::renameCurrentInput(QTreeWidget *tree, int *index, QString *name)
+{
+    const QTreeWidgetItem *current = tree->currentItem();
+    if (!current || !current->data(0, SourceIndexRole).isValid())
+        return false;
+    const int port = current->data(0, SourceIndexRole).toInt();
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
-    NET_SDK::_CARD_PORT_INFO port = device->getInputCardPortInfo(index);
-    if (port.portIndex < 0)
-        return;
-    const QString title = tr("输入") + QString::number(index + 1) + QStringLiteral("-") + tr("重命名");
-    // The dialog and the request run the event loop: the widget may go, and
-    // the tree may be rebuilt meanwhile.
-    QPointer<InputSignalWidget> self(this);
-    QString name;
+    NET_SDK::_CARD_PORT_INFO info = device->getInputCardPortInfo(port);
+    if (info.portIndex < 0)
+        return false;
+    const QString title = tr("输入") + QString::number(port + 1) + QStringLiteral("-") + tr("重命名");
+    // The dialog and the request run the event loop: the panel may go, and
+    // the tree may be rebuilt meanwhile (the caller looks its item up again).
+    QPointer<QTreeWidget> alive(tree);
+    QString typed;
     {
-        InputDialog dialog(nullptr, title, tr("请输入信号名称："), port.displayName());
-        if (dialog.exec() != QDialog::Accepted || !self)
-            return;
-        name = dialog.text().trimmed();
+        InputDialog dialog(nullptr, title, tr("请输入信号名称："), info.displayName());
+        if (dialog.exec() != QDialog::Accepted || !alive)
+            return false;
+        typed = dialog.text().trimmed();
     }
-    if (name.isEmpty()) {
+    if (typed.isEmpty()) {
         MessageBoxDialog::critical(nullptr, tr("名称不能为空！"), __FILE__, __LINE__, Q_FUNC_INFO);
-        return;
+        return false;
     }
-    const bool renamed = device->reNameInputCardPort(index, name);
-    if (!renamed) {
+    if (!device->reNameInputCardPort(port, typed)) {
         MessageBoxDialog::critical(nullptr, tr("修改名称失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
-        return;
+        return false;
     }
-    if (!self)
+    if (!alive)
+        return false;
+    *index = port;
+    *name = typed;
+    return true;
+}
+
+void InputSignalWidget::reName()
+{
+    int index = -1;
+    QString name;
+    if (!renameCurrentInput(ui->treeWidgetInputSignal, &index, &name))
         return;
     if (QTreeWidgetItem *item = inputItem(index)) {
         item->setToolTip(0, name);

@@ -10,6 +10,7 @@ class InputSignalWidget;
 
 class InputCardTreeWidget;
 class QMenu;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 // The input tree of the input panel: one item per input port under the
@@ -31,6 +32,15 @@ public:
     // An input item the context menu is offered for: one with a signal (it
     // can be dragged) that names an input port. Shared with the matrix page.
     static bool offersContextMenu(const QTreeWidgetItem *item);
+    // The one selection and context-menu rules of both left panels (wall
+    // editing and matrix page): the tree's current item as a selection, and
+    // the menu at the cursor for an input item at pos.
+    static SourceSelection currentSourceOf(const QTreeWidget *tree);
+    static void openContextMenu(const QTreeWidget *tree, QMenu *menu, const QPoint &pos);
+    // Asks for a new name of the tree's current input and sends it; true,
+    // with index and name set, when the device took it and the tree is still
+    // there (both panels' Rename).
+    static bool renameCurrentInput(QTreeWidget *tree, int *index, QString *name);
     // The signal picture of an input port, by its card's default name.
     static QString signalIconPath(const QString &defaultName, bool signalPresent);
 
@@ -38,6 +48,8 @@ public slots:
     void refresh();
     void setCurrentIndex(int index);
     void reName();
+    // Opens the crop dialog of the current input.
+    void setClip();
 
 signals:
     void currentIndexChanged(int index);

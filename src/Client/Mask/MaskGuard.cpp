@@ -11,6 +11,10 @@ MaskGuard::MaskGuard(QWidget *target, QWidget *geometrySource)
         target = MainWindowHook::mainWindow();
     }
     const QRect area = geometrySource ? geometrySource->geometry() : target->geometry();
+    // The overlay covers the target: repainting it in its disabled look (a
+    // wall canvas of hundreds of windows) would only cost time. It is drawn
+    // once, as it is then, when the mask goes.
+    target->setUpdatesEnabled(false);
     target->setDisabled(true);
     m_target = target;
     m_overlay = new MaskDialog(target);
@@ -29,8 +33,10 @@ void MaskGuard::close()
     if (!m_active)
         return;
     m_active = false;
-    if (m_target)
+    if (m_target) {
         m_target->setDisabled(false);
+        m_target->setUpdatesEnabled(true);
+    }
     if (m_overlay) {
         MaskDialog *overlay = m_overlay.data();
         m_overlay = nullptr;

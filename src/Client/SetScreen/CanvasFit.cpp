@@ -21,7 +21,9 @@ double CanvasFit::zoomFor(double viewWidth, double viewHeight, double sceneWidth
 
 void CanvasFit::reScale(UICanvasView *view)
 {
-    if (!view)
+    // A view not laid out yet has no size: a zoom of 0 would not be
+    // invertible, so the zoom stays until the view has a size.
+    if (!view || view->width() <= 0 || view->height() <= 0)
         return;
     const QRectF scene = view->sceneRect();
     const double zoom = zoomFor(view->width(), view->height(), scene.width(), scene.height());

@@ -2,6 +2,92 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AddInputClipWidget</name>
+    <message>
+        <source>Input Clip</source>
+        <translation>Input Clip</translation>
+    </message>
+    <message>
+        <source>clip</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>X：</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Y：</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>宽：</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>高：</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>AddInputGroupWidget</name>
+    <message>
+        <source>Input Signal Group</source>
+        <translation>Input Signal Group</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Input Signal Group 1</source>
+        <translation>Input Signal Group 1</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>New Group</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Add All</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>Remove All</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>添加输入信号分组失败！</source>
+        <translation>Save failed!</translation>
+    </message>
+</context>
+<context>
     <name>AddUserDialog</name>
     <message>
         <source>New User</source>
@@ -65,6 +151,95 @@
     <message>
         <source>添加用户失败！</source>
         <translation>Failed to add user!</translation>
+    </message>
+</context>
+<context>
+    <name>AudioControl</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>AudioOut</source>
+        <translation>AudioOut</translation>
+    </message>
+    <message>
+        <source>AudioIn</source>
+        <translation>AudioIn</translation>
+    </message>
+    <message>
+        <source>AudioNone</source>
+        <translation>AudioNone</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Input 1</translation>
+    </message>
+    <message>
+        <source>Input 2</source>
+        <translation>Input 2</translation>
+    </message>
+    <message>
+        <source>Input 3</source>
+        <translation>Input 3</translation>
+    </message>
+    <message>
+        <source>Input 4</source>
+        <translation>Input 4</translation>
+    </message>
+    <message>
+        <source>Input 5</source>
+        <translation>Input 5</translation>
+    </message>
+    <message>
+        <source>Input 6</source>
+        <translation>Input 6</translation>
+    </message>
+    <message>
+        <source>Input 7</source>
+        <translation>Input 7</translation>
+    </message>
+    <message>
+        <source>Input 8</source>
+        <translation>Input 8</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>Operation failed!</translation>
+    </message>
+</context>
+<context>
+    <name>AudioControlMatrix</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>AudioIn</source>
+        <translation>AudioIn</translation>
+    </message>
+    <message>
+        <source>AudioOut</source>
+        <translation>AudioOut</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>Operation failed!</translation>
+    </message>
+</context>
+<context>
+    <name>AudioModeWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input</translation>
     </message>
 </context>
 <context>
@@ -721,10 +896,199 @@
     </message>
 </context>
 <context>
+    <name>DetailedEdidWidget</name>
+    <message>
+        <source>EDID更新成功！</source>
+        <translation>EDID updated successfully!</translation>
+    </message>
+    <message>
+        <source>EDID更新失败！</source>
+        <translation>EDID update failed!</translation>
+    </message>
+</context>
+<context>
+    <name>DetailedResolutionDialog</name>
+    <message>
+        <source>Timing:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Active:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Front porch:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sync width:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back porch:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blanking:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polarity:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished">-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished">+</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh rate:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixel clock:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>EDID设置</source>
+        <translation>EDID Settings</translation>
+    </message>
+    <message>
+        <source>修改分辨率</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>添加分辨率</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>保存失败！</source>
+        <translation>Save failed!</translation>
+    </message>
+    <message>
+        <source>Failed to write file!</source>
+        <translation>Failed to write file!</translation>
+    </message>
+    <message>
+        <source>Failed to import file!</source>
+        <translation>Failed to import file!</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWindow</name>
     <message>
         <source>Attribute</source>
         <translation>Attribute</translation>
+    </message>
+</context>
+<context>
+    <name>EdidManageWidget</name>
+    <message>
+        <source>EDID列表</source>
+        <translation>EDID List</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Operate</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>Failed to get data!</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>EDID更新失败！</source>
+        <translation>EDID update failed!</translation>
+    </message>
+    <message>
+        <source>EDID重命名失败！</source>
+        <translation>Failed to rename EDID!</translation>
+    </message>
+    <message>
+        <source>EDID更新成功！</source>
+        <translation>EDID updated successfully!</translation>
     </message>
 </context>
 <context>
@@ -829,6 +1193,102 @@
         <source>是否关闭全部图层？</source>
         <translation>Do you want to close all windows?</translation>
     </message>
+    <message>
+        <source>上传底图</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>打开底图</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>关闭底图</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>切换大屏布局失败！</source>
+        <translation>Failed to switch the screen layout!</translation>
+    </message>
+    <message>
+        <source>取消编辑</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存布局失败！</source>
+        <translation>Failed to save the layout!</translation>
+    </message>
+    <message>
+        <source>图片(*.png *.bmp *.jpg)</source>
+        <translation>Images(*.png *.bmp *.jpg)</translation>
+    </message>
+    <message>
+        <source>打开底图失败！</source>
+        <translation>Failed to open the base map!</translation>
+    </message>
+    <message>
+        <source>底图已上传！</source>
+        <translation>The base map has been uploaded!</translation>
+    </message>
+    <message>
+        <source>上传底图失败！</source>
+        <translation>Upload base map failed!</translation>
+    </message>
+    <message>
+        <source>底图已打开！</source>
+        <translation>The base map has been opened!</translation>
+    </message>
+    <message>
+        <source>底图已关闭！</source>
+        <translation>The base map has been closed!</translation>
+    </message>
+    <message>
+        <source>关闭底图失败！</source>
+        <translation>Failed to close background image!</translation>
+    </message>
+    <message>
+        <source>自由拼接</source>
+        <translation>Free splicing</translation>
+    </message>
+    <message>
+        <source>整屏模式</source>
+        <translation>Full screen mode</translation>
+    </message>
+    <message>
+        <source>2画面1</source>
+        <translation>2 pictures mode 1</translation>
+    </message>
+    <message>
+        <source>2画面2</source>
+        <translation>2 pictures mode 2</translation>
+    </message>
+    <message>
+        <source>4画面1</source>
+        <translation>4 pictures mode 1</translation>
+    </message>
+    <message>
+        <source>4画面2</source>
+        <translation>4 pictures mode 2</translation>
+    </message>
+    <message>
+        <source>4画面3</source>
+        <translation>4 pictures mode 3</translation>
+    </message>
+    <message>
+        <source>6画面</source>
+        <translation>6 pictures</translation>
+    </message>
+    <message>
+        <source>9画面</source>
+        <translation>9 pictures</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Scene Plans</source>
+        <translation>Preset Playback</translation>
+    </message>
 </context>
 <context>
     <name>EditWindowAttributWidget</name>
@@ -842,6 +1302,14 @@
     <message>
         <source>Input Signal</source>
         <translation>Input Signal</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Scene Plans</source>
+        <translation>Preset Playback</translation>
     </message>
 </context>
 <context>
@@ -888,6 +1356,75 @@
     <message>
         <source>保存故障端口列表失败！</source>
         <translation>Failed to save the list of error ports!</translation>
+    </message>
+</context>
+<context>
+    <name>InputAudioPortWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+</context>
+<context>
+    <name>InputClipDialog</name>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>输入信号</source>
+        <translation>Input signal</translation>
+    </message>
+    <message>
+        <source>裁剪参数</source>
+        <translation>Crop parameters</translation>
+    </message>
+</context>
+<context>
+    <name>InputClipWidget</name>
+    <message>
+        <source>裁剪掉的左侧像素：</source>
+        <translation>Trimmed left pixel:</translation>
+    </message>
+    <message>
+        <source>裁剪掉的上方像素：</source>
+        <translation>Trimmed top pixel:</translation>
+    </message>
+    <message>
+        <source>裁剪掉的右侧像素：</source>
+        <translation>Trimmed right pixel:</translation>
+    </message>
+    <message>
+        <source>裁剪掉的下方像素：</source>
+        <translation>Trimmed bottom pixel:</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存失败！</source>
+        <translation>Save failed!</translation>
+    </message>
+    <message>
+        <source>输入信号</source>
+        <translation>Input signal</translation>
+    </message>
+    <message>
+        <source>裁剪参数</source>
+        <translation>Crop parameters</translation>
+    </message>
+    <message>
+        <source>成功！</source>
+        <translation> successfully!</translation>
     </message>
 </context>
 <context>
@@ -1062,6 +1599,237 @@
     <message>
         <source>检测到用户权限变化，软件即将重启！</source>
         <translation>User permission change detected. The software will restart!</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixInputWidget</name>
+    <message>
+        <source>Video Inputs</source>
+        <translation>Video Inputs</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>请输入信号名称：</source>
+        <translation>Please enter the signal name:</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>修改名称失败！</source>
+        <translation>Failed to modify the name!</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixLeftWidget</name>
+    <message>
+        <source>Input Signal</source>
+        <translation>Input Signal</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Scene Plans</source>
+        <translation>Preset Playback</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixPollingSettingsDialog</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished">Add</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation type="unfinished">Add All</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished">Remove</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation type="unfinished">Remove All</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation type="unfinished">Interval</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation type="unfinished"> s</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished">Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Cancel</translation>
+    </message>
+    <message>
+        <source>Polling Settings</source>
+        <translation>Preset Playback Settings</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixPollingSettingsWidget</name>
+    <message>
+        <source>保存场景轮巡参数失败！</source>
+        <translation>Failed to save preset playback parameters!</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixPollingWidget</name>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">Settings</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished">Start</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation type="unfinished">List Mode</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation type="unfinished">Icon Mode</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished">Stop</translation>
+    </message>
+    <message>
+        <source>场景列表为空！</source>
+        <translation>The preset list is empty!</translation>
+    </message>
+    <message>
+        <source>开启场景轮巡失败！</source>
+        <translation>Start preset playback failed!</translation>
+    </message>
+    <message>
+        <source>停止场景轮巡失败！</source>
+        <translation>Stop preset playback failed!</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixSceneSaveDialog</name>
+    <message>
+        <source>场景名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>Save Preset</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixSceneSaveWidget</name>
+    <message>
+        <source>场景名称不能为空！</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixSceneWidget</name>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished">Clear</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation type="unfinished">List Mode</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation type="unfinished">Icon Mode</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>是否要删除全部场景？</source>
+        <translation>Do you want to clear preset?</translation>
+    </message>
+    <message>
+        <source>清空场景失败！</source>
+        <translation>Clear preset failed!</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixWindow</name>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭所有</source>
+        <translation>Close all</translation>
+    </message>
+    <message>
+        <source>一切所有</source>
+        <translation>One to all</translation>
+    </message>
+    <message>
+        <source>一一对应</source>
+        <translation>One to one</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>切换信号源失败！</source>
+        <translation>Switching signal source failed!</translation>
+    </message>
+    <message>
+        <source>关闭输出信号失败！</source>
+        <translation>Failed to close the output signal!</translation>
+    </message>
+    <message>
+        <source>调用场景失败！</source>
+        <translation>Load preset failed!</translation>
+    </message>
+    <message>
+        <source>请选择信号源！</source>
+        <translation>Please select a signal source!</translation>
+    </message>
+    <message>
+        <source>一切所有失败！</source>
+        <translation>One switch to all failed!</translation>
+    </message>
+    <message>
+        <source>切换失败！</source>
+        <translation>Switch failed!</translation>
+    </message>
+    <message>
+        <source>保存场景失败！</source>
+        <translation>Save failed!</translation>
+    </message>
+    <message>
+        <source>上传场景快照失败！</source>
+        <translation>Failed to upload scene snapshot!</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +2012,21 @@
     </message>
 </context>
 <context>
+    <name>OutputAudioPortWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>Operation failed!</translation>
+    </message>
+</context>
+<context>
     <name>PeripheralsWidget</name>
     <message>
         <source>Screen control</source>
@@ -1256,6 +2039,91 @@
     <message>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>PollingListWidget</name>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>List Mode</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>Icon Mode</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>场景列表为空！</source>
+        <translation>The preset list is empty!</translation>
+    </message>
+    <message>
+        <source>开启场景轮巡失败！</source>
+        <translation>Start preset playback failed!</translation>
+    </message>
+    <message>
+        <source>停止场景轮巡失败！</source>
+        <translation>Stop preset playback failed!</translation>
+    </message>
+</context>
+<context>
+    <name>PollingSettingsDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Add All</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>Remove All</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Polling Settings</source>
+        <translation>Preset Playback Settings</translation>
+    </message>
+</context>
+<context>
+    <name>PollingSettingsWidget</name>
+    <message>
+        <source>停止场景轮巡失败！</source>
+        <translation>Stop preset playback failed!</translation>
+    </message>
+    <message>
+        <source>保存场景轮巡参数失败！</source>
+        <translation>Failed to save preset playback parameters!</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +2229,255 @@ qproperty-alignment: AlignLeft;</source>
     </message>
 </context>
 <context>
+    <name>ResolutionManageWidget</name>
+    <message>
+        <source>font-size: 18px;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分辨率列表</source>
+        <translation>Resolution list</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>水平有效像素</source>
+        <translation>Horizontal active pixels</translation>
+    </message>
+    <message>
+        <source>垂直有效像素</source>
+        <translation>Vertical active pixels</translation>
+    </message>
+    <message>
+        <source>刷新率</source>
+        <translation>Refresh rate</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Operate</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>资源超限，操作无效！</source>
+        <translation>Resource exceeded limit, operation invalid!</translation>
+    </message>
+    <message>
+        <source>添加分辨率成功！</source>
+        <translation>Add resolution successfully!</translation>
+    </message>
+    <message>
+        <source>修改分辨率成功！</source>
+        <translation>Modified the resolution successfully!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete!</source>
+        <translation>Are you sure you want to delete!</translation>
+    </message>
+    <message>
+        <source>Delete failed!</source>
+        <translation>Delete failed!</translation>
+    </message>
+    <message>
+        <source>删除分辨率成功！</source>
+        <translation>Deletion successful!</translation>
+    </message>
+    <message>
+        <source>导出分辨率配置</source>
+        <translation>Export the resolution configuration</translation>
+    </message>
+    <message>
+        <source>配置文件(*.dat)</source>
+        <translation>Configuration File(*.dat)</translation>
+    </message>
+    <message>
+        <source>打开文件失败！</source>
+        <translation>Failed to open file!</translation>
+    </message>
+    <message>
+        <source>写入文件失败！</source>
+        <translation>Failed to write file!</translation>
+    </message>
+    <message>
+        <source>导出配置文件成功！</source>
+        <translation>Export configuration file successfully!</translation>
+    </message>
+    <message>
+        <source>导入分辨率配置</source>
+        <translation>Import the resolution configuration</translation>
+    </message>
+    <message>
+        <source>不是有效的配置文件！</source>
+        <translation>Not a valid configuration file!</translation>
+    </message>
+    <message>
+        <source>配置文件版本不匹配！</source>
+        <translation>Profile version mismatch!</translation>
+    </message>
+    <message>
+        <source>导入分辨率配置文件失败！</source>
+        <translation>Failed to import resolution profile!</translation>
+    </message>
+    <message>
+        <source>导入分辨率配置文件成功！</source>
+        <translation>Import resolution profile successfully!</translation>
+    </message>
+</context>
+<context>
+    <name>SceneCommands</name>
+    <message>
+        <source>保存场景失败！</source>
+        <translation>Save failed!</translation>
+    </message>
+    <message>
+        <source>上传场景快照失败！</source>
+        <translation>Failed to upload scene snapshot!</translation>
+    </message>
+    <message>
+        <source>调用场景失败！</source>
+        <translation>Load preset failed!</translation>
+    </message>
+</context>
+<context>
+    <name>SceneListWidget</name>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>List Mode</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>Icon Mode</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>删除场景失败！</source>
+        <translation>Failed to delete preset!</translation>
+    </message>
+    <message>
+        <source>是否要删除全部场景？</source>
+        <translation>Do you want to clear preset?</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>修改场景名称失败！</source>
+        <translation>Failed to change preset name!</translation>
+    </message>
+</context>
+<context>
+    <name>SceneRenameDialog</name>
+    <message>
+        <source>场景名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>场景1</source>
+        <translation>Scene1</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>重命名场景</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+</context>
+<context>
+    <name>SceneRenameWidget</name>
+    <message>
+        <source>场景名称不能为空！</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+</context>
+<context>
+    <name>SceneSaveDialog</name>
+    <message>
+        <source>场景名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>场景1</source>
+        <translation>Scene1</translation>
+    </message>
+    <message>
+        <source>场景编号：</source>
+        <translation>No.:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>SceneSaveWidget</name>
+    <message>
+        <source>场景</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空！</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+</context>
+<context>
     <name>ScreenControlWidget</name>
     <message>
         <source>Screen Control</source>
@@ -1397,6 +2514,112 @@ qproperty-alignment: AlignLeft;</source>
     <message>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenOSDDialog</name>
+    <message>
+        <source>大屏字幕设置</source>
+        <translation>OSD Settings</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenOSDWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>字幕设置</source>
+        <translation>Set OSD</translation>
+    </message>
+    <message>
+        <source>当前字体：</source>
+        <translation>Current Font:</translation>
+    </message>
+    <message>
+        <source>选择字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>显示设置</source>
+        <translation>Parameter settings</translation>
+    </message>
+    <message>
+        <source>滚动速度：</source>
+        <translation>Rolling speed:</translation>
+    </message>
+    <message>
+        <source>不滚动</source>
+        <translation>Do not scroll</translation>
+    </message>
+    <message>
+        <source>文字颜色：</source>
+        <translation>Text color:</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Choose color</translation>
+    </message>
+    <message>
+        <source>背景颜色：</source>
+        <translation>Background color:</translation>
+    </message>
+    <message>
+        <source>背景透明度：</source>
+        <translation>Transparency:</translation>
+    </message>
+    <message>
+        <source>设置字幕</source>
+        <translation>Set OSD</translation>
+    </message>
+    <message>
+        <source>关闭字幕</source>
+        <translation>Close OSD</translation>
+    </message>
+    <message>
+        <source>字体：%1 | 大小：%2</source>
+        <translation>Font: %1 | Size: %2</translation>
+    </message>
+    <message>
+        <source>设置字幕参数失败！</source>
+        <translation>Failed to set OSD parameters!</translation>
+    </message>
+    <message>
+        <source>设置字幕参数成功！</source>
+        <translation>Set OSD parameters successfully!</translation>
+    </message>
+    <message>
+        <source>请填写字幕内容！</source>
+        <translation>Please fill in the OSD content!</translation>
+    </message>
+    <message>
+        <source>字幕宽度超出了限制！</source>
+        <translation>The subtitle width exceeds the limit!</translation>
+    </message>
+    <message>
+        <source>字幕高度超出了限制！</source>
+        <translation>The subtitle height exceeds the limit!</translation>
+    </message>
+    <message>
+        <source>上传字幕失败！</source>
+        <translation>Failed to upload OSD!</translation>
+    </message>
+    <message>
+        <source>上传字幕成功！</source>
+        <translation>Upload OSD successfully!</translation>
+    </message>
+    <message>
+        <source>关闭字幕失败！</source>
+        <translation>Closing OSD failed!</translation>
+    </message>
+    <message>
+        <source>字幕已关闭！</source>
+        <translation>OSD closed!</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +2782,93 @@ qproperty-alignment: AlignLeft;</source>
     <message>
         <source>设备唤醒失败！</source>
         <translation>Failed to wake up the device!</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeWidget</name>
+    <message>
+        <source>控制卡</source>
+        <translation>Control card</translation>
+    </message>
+    <message>
+        <source>MCU升级</source>
+        <translation>MCU</translation>
+    </message>
+    <message>
+        <source>未选择文件</source>
+        <translation>No file selected</translation>
+    </message>
+    <message>
+        <source>FPGA升级</source>
+        <translation>FPGA</translation>
+    </message>
+    <message>
+        <source>VODA升级</source>
+        <translation>VODA</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>输入卡</source>
+        <translation>Input card</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>强制升级</source>
+        <translation>Force upgrade</translation>
+    </message>
+    <message>
+        <source>输出卡</source>
+        <translation>Output card</translation>
+    </message>
+    <message>
+        <source>前面板</source>
+        <translation>Front panel</translation>
+    </message>
+    <message>
+        <source>前面板升级</source>
+        <translation>Front panel upgrade</translation>
+    </message>
+    <message>
+        <source>MCU固件(*.bin)</source>
+        <translation>MCU Firmware(*.bin)</translation>
+    </message>
+    <message>
+        <source>FPGA固件(*.bit)</source>
+        <translation>FPGA Firmware (*.bit)</translation>
+    </message>
+    <message>
+        <source>VODA固件(*.hex)</source>
+        <translation>VODA firmware (*.hex)</translation>
+    </message>
+    <message>
+        <source>升级成功！</source>
+        <translation>Upgrade successful!</translation>
+    </message>
+    <message>
+        <source>升级失败！</source>
+        <translation>Upgrade failed!</translation>
+    </message>
+    <message>
+        <source>请选择升级文件！</source>
+        <translation>Please select the upgrade file!</translation>
+    </message>
+    <message>
+        <source>请选择要升级的板卡！</source>
+        <translation>Please select the card you want to upgrade!</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Select File</translation>
+    </message>
+    <message>
+        <source>所有文件(*.*)</source>
+        <translation>All file (*.*)</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,92 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AddInputClipWidget</name>
+    <message>
+        <source>Input Clip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>clip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽：</source>
+        <translation>宽：</translation>
+    </message>
+    <message>
+        <source>高：</source>
+        <translation>高：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>AddInputGroupWidget</name>
+    <message>
+        <source>Input Signal Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Input Signal Group 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>添加所有</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>移除所有</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>添加输入信号分组失败！</source>
+        <translation>添加输入信号分组失败！</translation>
+    </message>
+</context>
+<context>
     <name>AddUserDialog</name>
     <message>
         <source>New User</source>
@@ -65,6 +151,95 @@
     <message>
         <source>添加用户失败！</source>
         <translation>添加用户失败！</translation>
+    </message>
+</context>
+<context>
+    <name>AudioControl</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>AudioOut</source>
+        <translation>音频输出</translation>
+    </message>
+    <message>
+        <source>AudioIn</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>AudioNone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>操作失败！</translation>
+    </message>
+</context>
+<context>
+    <name>AudioControlMatrix</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>AudioIn</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>AudioOut</source>
+        <translation>音频输出</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>操作失败！</translation>
+    </message>
+</context>
+<context>
+    <name>AudioModeWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>输入</translation>
     </message>
 </context>
 <context>
@@ -721,10 +896,199 @@
     </message>
 </context>
 <context>
+    <name>DetailedEdidWidget</name>
+    <message>
+        <source>EDID更新成功！</source>
+        <translation>EDID更新成功！</translation>
+    </message>
+    <message>
+        <source>EDID更新失败！</source>
+        <translation>EDID更新失败！</translation>
+    </message>
+</context>
+<context>
+    <name>DetailedResolutionDialog</name>
+    <message>
+        <source>Timing:</source>
+        <translation>时序：</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>水平</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>Active:</source>
+        <translation>活动像素：</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation>lines</translation>
+    </message>
+    <message>
+        <source>Front porch:</source>
+        <translation>前肩：</translation>
+    </message>
+    <message>
+        <source>Sync width:</source>
+        <translation>同步宽：</translation>
+    </message>
+    <message>
+        <source>Back porch:</source>
+        <translation>后肩：</translation>
+    </message>
+    <message>
+        <source>Blanking:</source>
+        <translation>消隐：</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>总像素：</translation>
+    </message>
+    <message>
+        <source>Polarity:</source>
+        <translation>极性：</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Refresh rate:</source>
+        <translation>刷新率：</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Horizontal:</source>
+        <translation>水平：</translation>
+    </message>
+    <message>
+        <source>kHz</source>
+        <translation>kHz</translation>
+    </message>
+    <message>
+        <source>Pixel clock:</source>
+        <translation>像素时钟：</translation>
+    </message>
+    <message>
+        <source>MHz</source>
+        <translation>MHz</translation>
+    </message>
+    <message>
+        <source>Name：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>EDID设置</source>
+        <translation>EDID设置</translation>
+    </message>
+    <message>
+        <source>修改分辨率</source>
+        <translation>修改分辨率</translation>
+    </message>
+    <message>
+        <source>添加分辨率</source>
+        <translation>添加分辨率</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>保存失败！</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>Failed to write file!</source>
+        <translation>写入文件失败！</translation>
+    </message>
+    <message>
+        <source>Failed to import file!</source>
+        <translation>导入文件失败！</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWindow</name>
     <message>
         <source>Attribute</source>
         <translation>属性</translation>
+    </message>
+</context>
+<context>
+    <name>EdidManageWidget</name>
+    <message>
+        <source>EDID列表</source>
+        <translation>EDID列表</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>获取数据失败！</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>EDID更新失败！</source>
+        <translation>EDID更新失败！</translation>
+    </message>
+    <message>
+        <source>EDID重命名失败！</source>
+        <translation>EDID重命名失败！</translation>
+    </message>
+    <message>
+        <source>EDID更新成功！</source>
+        <translation>EDID更新成功！</translation>
     </message>
 </context>
 <context>
@@ -829,6 +1193,102 @@
         <source>是否关闭全部图层？</source>
         <translation>是否关闭全部图层？</translation>
     </message>
+    <message>
+        <source>上传底图</source>
+        <translation>上传底图</translation>
+    </message>
+    <message>
+        <source>打开底图</source>
+        <translation>打开底图</translation>
+    </message>
+    <message>
+        <source>关闭底图</source>
+        <translation>关闭底图</translation>
+    </message>
+    <message>
+        <source>切换大屏布局失败！</source>
+        <translation>切换大屏布局失败！</translation>
+    </message>
+    <message>
+        <source>取消编辑</source>
+        <translation>取消编辑</translation>
+    </message>
+    <message>
+        <source>保存布局失败！</source>
+        <translation>保存布局失败！</translation>
+    </message>
+    <message>
+        <source>图片(*.png *.bmp *.jpg)</source>
+        <translation>图片(*.png *.bmp *.jpg)</translation>
+    </message>
+    <message>
+        <source>打开底图失败！</source>
+        <translation>打开底图失败！</translation>
+    </message>
+    <message>
+        <source>底图已上传！</source>
+        <translation>底图已上传！</translation>
+    </message>
+    <message>
+        <source>上传底图失败！</source>
+        <translation>上传底图失败！</translation>
+    </message>
+    <message>
+        <source>底图已打开！</source>
+        <translation>底图已打开！</translation>
+    </message>
+    <message>
+        <source>底图已关闭！</source>
+        <translation>底图已关闭！</translation>
+    </message>
+    <message>
+        <source>关闭底图失败！</source>
+        <translation>关闭底图失败！</translation>
+    </message>
+    <message>
+        <source>自由拼接</source>
+        <translation>自由拼接</translation>
+    </message>
+    <message>
+        <source>整屏模式</source>
+        <translation>整屏模式</translation>
+    </message>
+    <message>
+        <source>2画面1</source>
+        <translation>2画面1</translation>
+    </message>
+    <message>
+        <source>2画面2</source>
+        <translation>2画面2</translation>
+    </message>
+    <message>
+        <source>4画面1</source>
+        <translation>4画面1</translation>
+    </message>
+    <message>
+        <source>4画面2</source>
+        <translation>4画面2</translation>
+    </message>
+    <message>
+        <source>4画面3</source>
+        <translation>4画面3</translation>
+    </message>
+    <message>
+        <source>6画面</source>
+        <translation>6画面</translation>
+    </message>
+    <message>
+        <source>9画面</source>
+        <translation>9画面</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Scene Plans</source>
+        <translation>场景轮巡</translation>
+    </message>
 </context>
 <context>
     <name>EditWindowAttributWidget</name>
@@ -842,6 +1302,14 @@
     <message>
         <source>Input Signal</source>
         <translation>输入信号</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>Scene Plans</source>
+        <translation>场景轮巡</translation>
     </message>
 </context>
 <context>
@@ -888,6 +1356,75 @@
     <message>
         <source>保存故障端口列表失败！</source>
         <translation>保存故障端口列表失败！</translation>
+    </message>
+</context>
+<context>
+    <name>InputAudioPortWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+</context>
+<context>
+    <name>InputClipDialog</name>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>输入信号</source>
+        <translation>输入信号</translation>
+    </message>
+    <message>
+        <source>裁剪参数</source>
+        <translation>裁剪参数</translation>
+    </message>
+</context>
+<context>
+    <name>InputClipWidget</name>
+    <message>
+        <source>裁剪掉的左侧像素：</source>
+        <translation>裁剪掉的左侧像素：</translation>
+    </message>
+    <message>
+        <source>裁剪掉的上方像素：</source>
+        <translation>裁剪掉的上方像素：</translation>
+    </message>
+    <message>
+        <source>裁剪掉的右侧像素：</source>
+        <translation>裁剪掉的右侧像素：</translation>
+    </message>
+    <message>
+        <source>裁剪掉的下方像素：</source>
+        <translation>裁剪掉的下方像素：</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>保存失败！</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>输入信号</source>
+        <translation>输入信号</translation>
+    </message>
+    <message>
+        <source>裁剪参数</source>
+        <translation>裁剪参数</translation>
+    </message>
+    <message>
+        <source>成功！</source>
+        <translation>成功！</translation>
     </message>
 </context>
 <context>
@@ -1062,6 +1599,237 @@
     <message>
         <source>检测到用户权限变化，软件即将重启！</source>
         <translation>检测到用户权限变化，软件即将重启！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixInputWidget</name>
+    <message>
+        <source>Video Inputs</source>
+        <translation>视频输入信号</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>请输入信号名称：</source>
+        <translation>请输入信号名称：</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>修改名称失败！</source>
+        <translation>修改名称失败！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixLeftWidget</name>
+    <message>
+        <source>Input Signal</source>
+        <translation>输入信号</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>Scene Plans</source>
+        <translation>场景轮巡</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixPollingSettingsDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>添加所有</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>移除所有</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>轮巡间隔</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Polling Settings</source>
+        <translation>场景轮巡设置</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixPollingSettingsWidget</name>
+    <message>
+        <source>保存场景轮巡参数失败！</source>
+        <translation>保存场景轮巡参数失败！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixPollingWidget</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>列表模式</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>图标模式</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>场景列表为空！</source>
+        <translation>场景列表为空！</translation>
+    </message>
+    <message>
+        <source>开启场景轮巡失败！</source>
+        <translation>开启场景轮巡失败！</translation>
+    </message>
+    <message>
+        <source>停止场景轮巡失败！</source>
+        <translation>停止场景轮巡失败！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixSceneSaveDialog</name>
+    <message>
+        <source>场景名称：</source>
+        <translation>场景名称：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>保存场景</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixSceneSaveWidget</name>
+    <message>
+        <source>场景名称不能为空！</source>
+        <translation>场景名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixSceneWidget</name>
+    <message>
+        <source>Clear</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>列表模式</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>图标模式</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>调用场景</translation>
+    </message>
+    <message>
+        <source>是否要删除全部场景？</source>
+        <translation>是否要删除全部场景？</translation>
+    </message>
+    <message>
+        <source>清空场景失败！</source>
+        <translation>清空场景失败！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixWindow</name>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭所有</source>
+        <translation>关闭所有</translation>
+    </message>
+    <message>
+        <source>一切所有</source>
+        <translation>一切所有</translation>
+    </message>
+    <message>
+        <source>一一对应</source>
+        <translation>一一对应</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>保存场景</translation>
+    </message>
+    <message>
+        <source>切换信号源失败！</source>
+        <translation>切换信号源失败！</translation>
+    </message>
+    <message>
+        <source>关闭输出信号失败！</source>
+        <translation>关闭输出信号失败！</translation>
+    </message>
+    <message>
+        <source>调用场景失败！</source>
+        <translation>调用场景失败！</translation>
+    </message>
+    <message>
+        <source>请选择信号源！</source>
+        <translation>请选择信号源！</translation>
+    </message>
+    <message>
+        <source>一切所有失败！</source>
+        <translation>一切所有失败！</translation>
+    </message>
+    <message>
+        <source>切换失败！</source>
+        <translation>切换失败！</translation>
+    </message>
+    <message>
+        <source>保存场景失败！</source>
+        <translation>保存场景失败！</translation>
+    </message>
+    <message>
+        <source>上传场景快照失败！</source>
+        <translation>上传场景快照失败！</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +2012,21 @@
     </message>
 </context>
 <context>
+    <name>OutputAudioPortWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>操作失败！</translation>
+    </message>
+</context>
+<context>
     <name>PeripheralsWidget</name>
     <message>
         <source>Screen control</source>
@@ -1256,6 +2039,91 @@
     <message>
         <source>Form</source>
         <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>PollingListWidget</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>列表模式</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>图标模式</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>场景列表为空！</source>
+        <translation>场景列表为空！</translation>
+    </message>
+    <message>
+        <source>开启场景轮巡失败！</source>
+        <translation>开启场景轮巡失败！</translation>
+    </message>
+    <message>
+        <source>停止场景轮巡失败！</source>
+        <translation>停止场景轮巡失败！</translation>
+    </message>
+</context>
+<context>
+    <name>PollingSettingsDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>添加所有</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>移除所有</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>轮巡间隔</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Polling Settings</source>
+        <translation>场景轮巡设置</translation>
+    </message>
+</context>
+<context>
+    <name>PollingSettingsWidget</name>
+    <message>
+        <source>停止场景轮巡失败！</source>
+        <translation>停止场景轮巡失败！</translation>
+    </message>
+    <message>
+        <source>保存场景轮巡参数失败！</source>
+        <translation>保存场景轮巡参数失败！</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +2229,255 @@ qproperty-alignment: AlignLeft;</source>
     </message>
 </context>
 <context>
+    <name>ResolutionManageWidget</name>
+    <message>
+        <source>font-size: 18px;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分辨率列表</source>
+        <translation>分辨率列表</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>水平有效像素</source>
+        <translation>水平有效像素</translation>
+    </message>
+    <message>
+        <source>垂直有效像素</source>
+        <translation>垂直有效像素</translation>
+    </message>
+    <message>
+        <source>刷新率</source>
+        <translation>刷新率</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>资源超限，操作无效！</source>
+        <translation>资源超限，操作无效！</translation>
+    </message>
+    <message>
+        <source>添加分辨率成功！</source>
+        <translation>添加分辨率成功！</translation>
+    </message>
+    <message>
+        <source>修改分辨率成功！</source>
+        <translation>修改分辨率成功！</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete!</source>
+        <translation>确定要删除吗！</translation>
+    </message>
+    <message>
+        <source>Delete failed!</source>
+        <translation>删除失败！</translation>
+    </message>
+    <message>
+        <source>删除分辨率成功！</source>
+        <translation>删除分辨率成功！</translation>
+    </message>
+    <message>
+        <source>导出分辨率配置</source>
+        <translation>导出分辨率配置</translation>
+    </message>
+    <message>
+        <source>配置文件(*.dat)</source>
+        <translation>配置文件(*.dat)</translation>
+    </message>
+    <message>
+        <source>打开文件失败！</source>
+        <translation>打开文件失败！</translation>
+    </message>
+    <message>
+        <source>写入文件失败！</source>
+        <translation>写入文件失败！</translation>
+    </message>
+    <message>
+        <source>导出配置文件成功！</source>
+        <translation>导出配置文件成功！</translation>
+    </message>
+    <message>
+        <source>导入分辨率配置</source>
+        <translation>导入分辨率配置</translation>
+    </message>
+    <message>
+        <source>不是有效的配置文件！</source>
+        <translation>不是有效的配置文件！</translation>
+    </message>
+    <message>
+        <source>配置文件版本不匹配！</source>
+        <translation>配置文件版本不匹配！</translation>
+    </message>
+    <message>
+        <source>导入分辨率配置文件失败！</source>
+        <translation>导入分辨率配置文件失败！</translation>
+    </message>
+    <message>
+        <source>导入分辨率配置文件成功！</source>
+        <translation>导入分辨率配置文件成功！</translation>
+    </message>
+</context>
+<context>
+    <name>SceneCommands</name>
+    <message>
+        <source>保存场景失败！</source>
+        <translation>保存场景失败！</translation>
+    </message>
+    <message>
+        <source>上传场景快照失败！</source>
+        <translation>上传场景快照失败！</translation>
+    </message>
+    <message>
+        <source>调用场景失败！</source>
+        <translation>调用场景失败！</translation>
+    </message>
+</context>
+<context>
+    <name>SceneListWidget</name>
+    <message>
+        <source>Clear</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>列表模式</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>图标模式</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>调用场景</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>删除场景</translation>
+    </message>
+    <message>
+        <source>删除场景失败！</source>
+        <translation>删除场景失败！</translation>
+    </message>
+    <message>
+        <source>是否要删除全部场景？</source>
+        <translation>是否要删除全部场景？</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>修改场景名称失败！</source>
+        <translation>修改场景名称失败！</translation>
+    </message>
+</context>
+<context>
+    <name>SceneRenameDialog</name>
+    <message>
+        <source>场景名称：</source>
+        <translation>场景名称：</translation>
+    </message>
+    <message>
+        <source>场景1</source>
+        <translation>场景1</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>重命名场景</source>
+        <translation>重命名场景</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+</context>
+<context>
+    <name>SceneRenameWidget</name>
+    <message>
+        <source>场景名称不能为空！</source>
+        <translation>场景名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>SceneSaveDialog</name>
+    <message>
+        <source>场景名称：</source>
+        <translation>场景名称：</translation>
+    </message>
+    <message>
+        <source>场景1</source>
+        <translation>场景1</translation>
+    </message>
+    <message>
+        <source>场景编号：</source>
+        <translation>场景编号：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>保存场景</translation>
+    </message>
+</context>
+<context>
+    <name>SceneSaveWidget</name>
+    <message>
+        <source>场景</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空！</source>
+        <translation>场景名称不能为空！</translation>
+    </message>
+</context>
+<context>
     <name>ScreenControlWidget</name>
     <message>
         <source>Screen Control</source>
@@ -1397,6 +2514,112 @@ qproperty-alignment: AlignLeft;</source>
     <message>
         <source>Form</source>
         <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenOSDDialog</name>
+    <message>
+        <source>大屏字幕设置</source>
+        <translation>大屏字幕设置</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenOSDWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>字幕设置</source>
+        <translation>字幕设置</translation>
+    </message>
+    <message>
+        <source>当前字体：</source>
+        <translation>当前字体：</translation>
+    </message>
+    <message>
+        <source>选择字体</source>
+        <translation>选择字体</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>显示设置</source>
+        <translation>显示设置</translation>
+    </message>
+    <message>
+        <source>滚动速度：</source>
+        <translation>滚动速度：</translation>
+    </message>
+    <message>
+        <source>不滚动</source>
+        <translation>不滚动</translation>
+    </message>
+    <message>
+        <source>文字颜色：</source>
+        <translation>文字颜色：</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>选择颜色</translation>
+    </message>
+    <message>
+        <source>背景颜色：</source>
+        <translation>背景颜色：</translation>
+    </message>
+    <message>
+        <source>背景透明度：</source>
+        <translation>背景透明度：</translation>
+    </message>
+    <message>
+        <source>设置字幕</source>
+        <translation>设置字幕</translation>
+    </message>
+    <message>
+        <source>关闭字幕</source>
+        <translation>关闭字幕</translation>
+    </message>
+    <message>
+        <source>字体：%1 | 大小：%2</source>
+        <translation>字体：%1 | 大小：%2</translation>
+    </message>
+    <message>
+        <source>设置字幕参数失败！</source>
+        <translation>设置字幕参数失败！</translation>
+    </message>
+    <message>
+        <source>设置字幕参数成功！</source>
+        <translation>设置字幕参数成功！</translation>
+    </message>
+    <message>
+        <source>请填写字幕内容！</source>
+        <translation>请填写字幕内容！</translation>
+    </message>
+    <message>
+        <source>字幕宽度超出了限制！</source>
+        <translation>字幕宽度超出了限制！</translation>
+    </message>
+    <message>
+        <source>字幕高度超出了限制！</source>
+        <translation>字幕高度超出了限制！</translation>
+    </message>
+    <message>
+        <source>上传字幕失败！</source>
+        <translation>上传字幕失败！</translation>
+    </message>
+    <message>
+        <source>上传字幕成功！</source>
+        <translation>上传字幕成功！</translation>
+    </message>
+    <message>
+        <source>关闭字幕失败！</source>
+        <translation>关闭字幕失败！</translation>
+    </message>
+    <message>
+        <source>字幕已关闭！</source>
+        <translation>字幕已关闭！</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +2782,93 @@ qproperty-alignment: AlignLeft;</source>
     <message>
         <source>设备唤醒失败！</source>
         <translation>设备唤醒失败！</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeWidget</name>
+    <message>
+        <source>控制卡</source>
+        <translation>控制卡</translation>
+    </message>
+    <message>
+        <source>MCU升级</source>
+        <translation>MCU升级</translation>
+    </message>
+    <message>
+        <source>未选择文件</source>
+        <translation>未选择文件</translation>
+    </message>
+    <message>
+        <source>FPGA升级</source>
+        <translation>FPGA升级</translation>
+    </message>
+    <message>
+        <source>VODA升级</source>
+        <translation>VODA升级</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>输入卡</source>
+        <translation>输入卡</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>强制升级</source>
+        <translation>强制升级</translation>
+    </message>
+    <message>
+        <source>输出卡</source>
+        <translation>输出卡</translation>
+    </message>
+    <message>
+        <source>前面板</source>
+        <translation>前面板</translation>
+    </message>
+    <message>
+        <source>前面板升级</source>
+        <translation>前面板升级</translation>
+    </message>
+    <message>
+        <source>MCU固件(*.bin)</source>
+        <translation>MCU固件(*.bin)</translation>
+    </message>
+    <message>
+        <source>FPGA固件(*.bit)</source>
+        <translation>FPGA固件(*.bit)</translation>
+    </message>
+    <message>
+        <source>VODA固件(*.hex)</source>
+        <translation>VODA固件(*.hex)</translation>
+    </message>
+    <message>
+        <source>升级成功！</source>
+        <translation>升级成功！</translation>
+    </message>
+    <message>
+        <source>升级失败！</source>
+        <translation>升级失败！</translation>
+    </message>
+    <message>
+        <source>请选择升级文件！</source>
+        <translation>请选择升级文件！</translation>
+    </message>
+    <message>
+        <source>请选择要升级的板卡！</source>
+        <translation>请选择要升级的板卡！</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>所有文件(*.*)</source>
+        <translation>所有文件(*.*)</translation>
     </message>
 </context>
 <context>

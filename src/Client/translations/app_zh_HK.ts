@@ -2,6 +2,92 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_HK">
 <context>
+    <name>AddInputClipWidget</name>
+    <message>
+        <source>Input Clip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>clip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽：</source>
+        <translation>寬：</translation>
+    </message>
+    <message>
+        <source>高：</source>
+        <translation>高：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>AddInputGroupWidget</name>
+    <message>
+        <source>Input Signal Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Input Signal Group 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>添加所有</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>移除所有</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>添加输入信号分组失败！</source>
+        <translation>添加輸入信號分組失敗！</translation>
+    </message>
+</context>
+<context>
     <name>AddUserDialog</name>
     <message>
         <source>New User</source>
@@ -65,6 +151,95 @@
     <message>
         <source>添加用户失败！</source>
         <translation>添加用户失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>AudioControl</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>AudioOut</source>
+        <translation>音頻輸出</translation>
+    </message>
+    <message>
+        <source>AudioIn</source>
+        <translation>音頻輸入</translation>
+    </message>
+    <message>
+        <source>AudioNone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input 8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>操作失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>AudioControlMatrix</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>AudioIn</source>
+        <translation>音頻輸入</translation>
+    </message>
+    <message>
+        <source>AudioOut</source>
+        <translation>音頻輸出</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>操作失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>AudioModeWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>輸出</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>輸入</translation>
     </message>
 </context>
 <context>
@@ -721,10 +896,199 @@
     </message>
 </context>
 <context>
+    <name>DetailedEdidWidget</name>
+    <message>
+        <source>EDID更新成功！</source>
+        <translation>EDID更新成功！</translation>
+    </message>
+    <message>
+        <source>EDID更新失败！</source>
+        <translation>EDID更新失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>DetailedResolutionDialog</name>
+    <message>
+        <source>Timing:</source>
+        <translation>時序：</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>參數</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>水平</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>Active:</source>
+        <translation>活動像素：</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation>lines</translation>
+    </message>
+    <message>
+        <source>Front porch:</source>
+        <translation>前肩：</translation>
+    </message>
+    <message>
+        <source>Sync width:</source>
+        <translation>同步寬：</translation>
+    </message>
+    <message>
+        <source>Back porch:</source>
+        <translation>後肩：</translation>
+    </message>
+    <message>
+        <source>Blanking:</source>
+        <translation>消隱：</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>總像素：</translation>
+    </message>
+    <message>
+        <source>Polarity:</source>
+        <translation>極性：</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>頻率</translation>
+    </message>
+    <message>
+        <source>Refresh rate:</source>
+        <translation>刷新率：</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Horizontal:</source>
+        <translation>水平：</translation>
+    </message>
+    <message>
+        <source>kHz</source>
+        <translation>kHz</translation>
+    </message>
+    <message>
+        <source>Pixel clock:</source>
+        <translation>像素時鐘：</translation>
+    </message>
+    <message>
+        <source>MHz</source>
+        <translation>MHz</translation>
+    </message>
+    <message>
+        <source>Name：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>導入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>導出</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上傳</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>EDID设置</source>
+        <translation>EDID設置</translation>
+    </message>
+    <message>
+        <source>修改分辨率</source>
+        <translation>修改分辨率</translation>
+    </message>
+    <message>
+        <source>添加分辨率</source>
+        <translation>添加分辨率</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>保存失败！</source>
+        <translation>保存失敗！</translation>
+    </message>
+    <message>
+        <source>Failed to write file!</source>
+        <translation>寫入文件失敗！</translation>
+    </message>
+    <message>
+        <source>Failed to import file!</source>
+        <translation>導入文件失敗！</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWindow</name>
     <message>
         <source>Attribute</source>
         <translation>屬性</translation>
+    </message>
+</context>
+<context>
+    <name>EdidManageWidget</name>
+    <message>
+        <source>EDID列表</source>
+        <translation>EDID列表</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>获取数据失败！</source>
+        <translation>獲取數據失敗！</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>EDID更新失败！</source>
+        <translation>EDID更新失敗！</translation>
+    </message>
+    <message>
+        <source>EDID重命名失败！</source>
+        <translation>EDID重命名失敗！</translation>
+    </message>
+    <message>
+        <source>EDID更新成功！</source>
+        <translation>EDID更新成功！</translation>
     </message>
 </context>
 <context>
@@ -829,6 +1193,102 @@
         <source>是否关闭全部图层？</source>
         <translation>是否關閉全部圖層？</translation>
     </message>
+    <message>
+        <source>上传底图</source>
+        <translation>上傳底圖</translation>
+    </message>
+    <message>
+        <source>打开底图</source>
+        <translation>打開底圖</translation>
+    </message>
+    <message>
+        <source>关闭底图</source>
+        <translation>關閉底圖</translation>
+    </message>
+    <message>
+        <source>切换大屏布局失败！</source>
+        <translation>切換大屏佈局失敗！</translation>
+    </message>
+    <message>
+        <source>取消编辑</source>
+        <translation>取消編輯</translation>
+    </message>
+    <message>
+        <source>保存布局失败！</source>
+        <translation>保存佈局失敗！</translation>
+    </message>
+    <message>
+        <source>图片(*.png *.bmp *.jpg)</source>
+        <translation>圖片(*.png *.bmp *.jpg)</translation>
+    </message>
+    <message>
+        <source>打开底图失败！</source>
+        <translation>打開底圖失敗！</translation>
+    </message>
+    <message>
+        <source>底图已上传！</source>
+        <translation>底圖已上傳！</translation>
+    </message>
+    <message>
+        <source>上传底图失败！</source>
+        <translation>上傳底圖失敗！</translation>
+    </message>
+    <message>
+        <source>底图已打开！</source>
+        <translation>底圖已打開！</translation>
+    </message>
+    <message>
+        <source>底图已关闭！</source>
+        <translation>底圖已關閉！</translation>
+    </message>
+    <message>
+        <source>关闭底图失败！</source>
+        <translation>關閉底圖失敗！</translation>
+    </message>
+    <message>
+        <source>自由拼接</source>
+        <translation>自由拼接</translation>
+    </message>
+    <message>
+        <source>整屏模式</source>
+        <translation>整屏模式</translation>
+    </message>
+    <message>
+        <source>2画面1</source>
+        <translation>2畫面1</translation>
+    </message>
+    <message>
+        <source>2画面2</source>
+        <translation>2畫面2</translation>
+    </message>
+    <message>
+        <source>4画面1</source>
+        <translation>4畫面1</translation>
+    </message>
+    <message>
+        <source>4画面2</source>
+        <translation>4畫面2</translation>
+    </message>
+    <message>
+        <source>4画面3</source>
+        <translation>4畫面3</translation>
+    </message>
+    <message>
+        <source>6画面</source>
+        <translation>6畫面</translation>
+    </message>
+    <message>
+        <source>9画面</source>
+        <translation>9畫面</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>自定義</translation>
+    </message>
+    <message>
+        <source>Scene Plans</source>
+        <translation>場景輪巡</translation>
+    </message>
 </context>
 <context>
     <name>EditWindowAttributWidget</name>
@@ -842,6 +1302,14 @@
     <message>
         <source>Input Signal</source>
         <translation>輸入信號</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>場景</translation>
+    </message>
+    <message>
+        <source>Scene Plans</source>
+        <translation>場景輪巡</translation>
     </message>
 </context>
 <context>
@@ -888,6 +1356,75 @@
     <message>
         <source>保存故障端口列表失败！</source>
         <translation>保存故障端口列表失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>InputAudioPortWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+</context>
+<context>
+    <name>InputClipDialog</name>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>输入信号</source>
+        <translation>輸入信號</translation>
+    </message>
+    <message>
+        <source>裁剪参数</source>
+        <translation>裁剪參數</translation>
+    </message>
+</context>
+<context>
+    <name>InputClipWidget</name>
+    <message>
+        <source>裁剪掉的左侧像素：</source>
+        <translation>裁剪掉的左側像素：</translation>
+    </message>
+    <message>
+        <source>裁剪掉的上方像素：</source>
+        <translation>裁剪掉的上方像素：</translation>
+    </message>
+    <message>
+        <source>裁剪掉的右侧像素：</source>
+        <translation>裁剪掉的右側像素：</translation>
+    </message>
+    <message>
+        <source>裁剪掉的下方像素：</source>
+        <translation>裁剪掉的下方像素：</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>保存失败！</source>
+        <translation>保存失敗！</translation>
+    </message>
+    <message>
+        <source>输入信号</source>
+        <translation>輸入信號</translation>
+    </message>
+    <message>
+        <source>裁剪参数</source>
+        <translation>裁剪參數</translation>
+    </message>
+    <message>
+        <source>成功！</source>
+        <translation>成功！</translation>
     </message>
 </context>
 <context>
@@ -1062,6 +1599,237 @@
     <message>
         <source>检测到用户权限变化，软件即将重启！</source>
         <translation>檢測到用户權限變化，軟件即將重啓！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixInputWidget</name>
+    <message>
+        <source>Video Inputs</source>
+        <translation>視頻輸入信號</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>輸入</translation>
+    </message>
+    <message>
+        <source>请输入信号名称：</source>
+        <translation>請輸入信號名稱：</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>修改名称失败！</source>
+        <translation>修改名稱失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixLeftWidget</name>
+    <message>
+        <source>Input Signal</source>
+        <translation>輸入信號</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>場景</translation>
+    </message>
+    <message>
+        <source>Scene Plans</source>
+        <translation>場景輪巡</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixPollingSettingsDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>添加所有</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>移除所有</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>輪巡間隔</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Polling Settings</source>
+        <translation>場景輪巡設置</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixPollingSettingsWidget</name>
+    <message>
+        <source>保存场景轮巡参数失败！</source>
+        <translation>保存場景輪巡參數失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixPollingWidget</name>
+    <message>
+        <source>Settings</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>列表模式</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>圖標模式</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>场景列表为空！</source>
+        <translation>場景列表為空！</translation>
+    </message>
+    <message>
+        <source>开启场景轮巡失败！</source>
+        <translation>開啓場景輪巡失敗！</translation>
+    </message>
+    <message>
+        <source>停止场景轮巡失败！</source>
+        <translation>停止場景輪巡失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixSceneSaveDialog</name>
+    <message>
+        <source>场景名称：</source>
+        <translation>場景名稱：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>保存場景</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixSceneSaveWidget</name>
+    <message>
+        <source>场景名称不能为空！</source>
+        <translation>場景名稱不能為空！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixSceneWidget</name>
+    <message>
+        <source>Clear</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>列表模式</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>圖標模式</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>調用場景</translation>
+    </message>
+    <message>
+        <source>是否要删除全部场景？</source>
+        <translation>是否要刪除全部場景？</translation>
+    </message>
+    <message>
+        <source>清空场景失败！</source>
+        <translation>清空場景失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixWindow</name>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭所有</source>
+        <translation>關閉所有</translation>
+    </message>
+    <message>
+        <source>一切所有</source>
+        <translation>一切所有</translation>
+    </message>
+    <message>
+        <source>一一对应</source>
+        <translation>一一對應</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>保存場景</translation>
+    </message>
+    <message>
+        <source>切换信号源失败！</source>
+        <translation>切換信號源失敗！</translation>
+    </message>
+    <message>
+        <source>关闭输出信号失败！</source>
+        <translation>關閉輸出信號失敗！</translation>
+    </message>
+    <message>
+        <source>调用场景失败！</source>
+        <translation>調用場景失敗！</translation>
+    </message>
+    <message>
+        <source>请选择信号源！</source>
+        <translation>請選擇信號源！</translation>
+    </message>
+    <message>
+        <source>一切所有失败！</source>
+        <translation>一切所有失敗！</translation>
+    </message>
+    <message>
+        <source>切换失败！</source>
+        <translation>切換失敗！</translation>
+    </message>
+    <message>
+        <source>保存场景失败！</source>
+        <translation>保存場景失敗！</translation>
+    </message>
+    <message>
+        <source>上传场景快照失败！</source>
+        <translation>上傳場景快照失敗！</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +2012,21 @@
     </message>
 </context>
 <context>
+    <name>OutputAudioPortWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>操作失敗！</translation>
+    </message>
+</context>
+<context>
     <name>PeripheralsWidget</name>
     <message>
         <source>Form</source>
@@ -1256,6 +2039,91 @@
     <message>
         <source>Central control</source>
         <translation>中控</translation>
+    </message>
+</context>
+<context>
+    <name>PollingListWidget</name>
+    <message>
+        <source>Settings</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>列表模式</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>圖標模式</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>场景列表为空！</source>
+        <translation>場景列表為空！</translation>
+    </message>
+    <message>
+        <source>开启场景轮巡失败！</source>
+        <translation>開啓場景輪巡失敗！</translation>
+    </message>
+    <message>
+        <source>停止场景轮巡失败！</source>
+        <translation>停止場景輪巡失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>PollingSettingsDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>添加所有</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>移除所有</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>輪巡間隔</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Polling Settings</source>
+        <translation>場景輪巡設置</translation>
+    </message>
+</context>
+<context>
+    <name>PollingSettingsWidget</name>
+    <message>
+        <source>停止场景轮巡失败！</source>
+        <translation>停止場景輪巡失敗！</translation>
+    </message>
+    <message>
+        <source>保存场景轮巡参数失败！</source>
+        <translation>保存場景輪巡參數失敗！</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +2229,255 @@ qproperty-alignment: AlignLeft;</source>
     </message>
 </context>
 <context>
+    <name>ResolutionManageWidget</name>
+    <message>
+        <source>font-size: 18px;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分辨率列表</source>
+        <translation>分辨率列表</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>導出</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>導入</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>水平有效像素</source>
+        <translation>水平有效像素</translation>
+    </message>
+    <message>
+        <source>垂直有效像素</source>
+        <translation>垂直有效像素</translation>
+    </message>
+    <message>
+        <source>刷新率</source>
+        <translation>刷新率</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>资源超限，操作无效！</source>
+        <translation>資源超限，操作無效！</translation>
+    </message>
+    <message>
+        <source>添加分辨率成功！</source>
+        <translation>添加分辨率成功！</translation>
+    </message>
+    <message>
+        <source>修改分辨率成功！</source>
+        <translation>修改分辨率成功！</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete!</source>
+        <translation>確定要刪除嗎！</translation>
+    </message>
+    <message>
+        <source>Delete failed!</source>
+        <translation>刪除失敗！</translation>
+    </message>
+    <message>
+        <source>删除分辨率成功！</source>
+        <translation>刪除分辨率成功！</translation>
+    </message>
+    <message>
+        <source>导出分辨率配置</source>
+        <translation>導出分辨率配置</translation>
+    </message>
+    <message>
+        <source>配置文件(*.dat)</source>
+        <translation>配置文件(*.dat)</translation>
+    </message>
+    <message>
+        <source>打开文件失败！</source>
+        <translation>打開文件失敗！</translation>
+    </message>
+    <message>
+        <source>写入文件失败！</source>
+        <translation>寫入文件失敗！</translation>
+    </message>
+    <message>
+        <source>导出配置文件成功！</source>
+        <translation>導出配置文件成功！</translation>
+    </message>
+    <message>
+        <source>导入分辨率配置</source>
+        <translation>導入分辨率配置</translation>
+    </message>
+    <message>
+        <source>不是有效的配置文件！</source>
+        <translation>不是有效的配置文件！</translation>
+    </message>
+    <message>
+        <source>配置文件版本不匹配！</source>
+        <translation>配置文件版本不匹配！</translation>
+    </message>
+    <message>
+        <source>导入分辨率配置文件失败！</source>
+        <translation>導入分辨率配置文件失敗！</translation>
+    </message>
+    <message>
+        <source>导入分辨率配置文件成功！</source>
+        <translation>導入分辨率配置文件成功！</translation>
+    </message>
+</context>
+<context>
+    <name>SceneCommands</name>
+    <message>
+        <source>保存场景失败！</source>
+        <translation>保存場景失敗！</translation>
+    </message>
+    <message>
+        <source>上传场景快照失败！</source>
+        <translation>上傳場景快照失敗！</translation>
+    </message>
+    <message>
+        <source>调用场景失败！</source>
+        <translation>調用場景失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>SceneListWidget</name>
+    <message>
+        <source>Clear</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>List Mode</source>
+        <translation>列表模式</translation>
+    </message>
+    <message>
+        <source>Icon Mode</source>
+        <translation>圖標模式</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>調用場景</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>刪除場景</translation>
+    </message>
+    <message>
+        <source>删除场景失败！</source>
+        <translation>刪除場景失敗！</translation>
+    </message>
+    <message>
+        <source>是否要删除全部场景？</source>
+        <translation>是否要刪除全部場景？</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>修改场景名称失败！</source>
+        <translation>修改場景名稱失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>SceneRenameDialog</name>
+    <message>
+        <source>场景名称：</source>
+        <translation>場景名稱：</translation>
+    </message>
+    <message>
+        <source>场景1</source>
+        <translation>場景1</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>重命名场景</source>
+        <translation>重命名場景</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>場景</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+</context>
+<context>
+    <name>SceneRenameWidget</name>
+    <message>
+        <source>场景名称不能为空！</source>
+        <translation>場景名稱不能為空！</translation>
+    </message>
+</context>
+<context>
+    <name>SceneSaveDialog</name>
+    <message>
+        <source>场景名称：</source>
+        <translation>場景名稱：</translation>
+    </message>
+    <message>
+        <source>场景1</source>
+        <translation>場景1</translation>
+    </message>
+    <message>
+        <source>场景编号：</source>
+        <translation>場景編號：</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>保存場景</translation>
+    </message>
+</context>
+<context>
+    <name>SceneSaveWidget</name>
+    <message>
+        <source>场景</source>
+        <translation>場景</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空！</source>
+        <translation>場景名稱不能為空！</translation>
+    </message>
+</context>
+<context>
     <name>ScreenControlWidget</name>
     <message>
         <source>Form</source>
@@ -1397,6 +2514,112 @@ qproperty-alignment: AlignLeft;</source>
     <message>
         <source>The screen has been turned off!</source>
         <translation>大屏已關機！</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenOSDDialog</name>
+    <message>
+        <source>大屏字幕设置</source>
+        <translation>大屏字幕設置</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenOSDWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>字幕设置</source>
+        <translation>字幕設置</translation>
+    </message>
+    <message>
+        <source>当前字体：</source>
+        <translation>當前字體：</translation>
+    </message>
+    <message>
+        <source>选择字体</source>
+        <translation>選擇字體</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>上傳</translation>
+    </message>
+    <message>
+        <source>显示设置</source>
+        <translation>顯示設置</translation>
+    </message>
+    <message>
+        <source>滚动速度：</source>
+        <translation>滾動速度：</translation>
+    </message>
+    <message>
+        <source>不滚动</source>
+        <translation>不滾動</translation>
+    </message>
+    <message>
+        <source>文字颜色：</source>
+        <translation>文字顏色：</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>選擇顏色</translation>
+    </message>
+    <message>
+        <source>背景颜色：</source>
+        <translation>背景顏色：</translation>
+    </message>
+    <message>
+        <source>背景透明度：</source>
+        <translation>背景透明度：</translation>
+    </message>
+    <message>
+        <source>设置字幕</source>
+        <translation>設置字幕</translation>
+    </message>
+    <message>
+        <source>关闭字幕</source>
+        <translation>關閉字幕</translation>
+    </message>
+    <message>
+        <source>字体：%1 | 大小：%2</source>
+        <translation>字體：%1 | 大小：%2</translation>
+    </message>
+    <message>
+        <source>设置字幕参数失败！</source>
+        <translation>設置字幕參數失敗！</translation>
+    </message>
+    <message>
+        <source>设置字幕参数成功！</source>
+        <translation>設置字幕參數成功！</translation>
+    </message>
+    <message>
+        <source>请填写字幕内容！</source>
+        <translation>請填寫字幕內容！</translation>
+    </message>
+    <message>
+        <source>字幕宽度超出了限制！</source>
+        <translation>字幕寬度超出了限制！</translation>
+    </message>
+    <message>
+        <source>字幕高度超出了限制！</source>
+        <translation>字幕高度超出了限制！</translation>
+    </message>
+    <message>
+        <source>上传字幕失败！</source>
+        <translation>上傳字幕失敗！</translation>
+    </message>
+    <message>
+        <source>上传字幕成功！</source>
+        <translation>上傳字幕成功！</translation>
+    </message>
+    <message>
+        <source>关闭字幕失败！</source>
+        <translation>關閉字幕失敗！</translation>
+    </message>
+    <message>
+        <source>字幕已关闭！</source>
+        <translation>字幕已關閉！</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +2782,93 @@ qproperty-alignment: AlignLeft;</source>
     <message>
         <source>设备唤醒失败！</source>
         <translation>設備喚醒失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeWidget</name>
+    <message>
+        <source>控制卡</source>
+        <translation>控制卡</translation>
+    </message>
+    <message>
+        <source>MCU升级</source>
+        <translation>MCU升級</translation>
+    </message>
+    <message>
+        <source>未选择文件</source>
+        <translation>未選擇文件</translation>
+    </message>
+    <message>
+        <source>FPGA升级</source>
+        <translation>FPGA升級</translation>
+    </message>
+    <message>
+        <source>VODA升级</source>
+        <translation>VODA升級</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>升級</translation>
+    </message>
+    <message>
+        <source>输入卡</source>
+        <translation>輸入卡</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>强制升级</source>
+        <translation>強制升級</translation>
+    </message>
+    <message>
+        <source>输出卡</source>
+        <translation>輸出卡</translation>
+    </message>
+    <message>
+        <source>前面板</source>
+        <translation>前面板</translation>
+    </message>
+    <message>
+        <source>前面板升级</source>
+        <translation>前面板升級</translation>
+    </message>
+    <message>
+        <source>MCU固件(*.bin)</source>
+        <translation>MCU固件(*.bin)</translation>
+    </message>
+    <message>
+        <source>FPGA固件(*.bit)</source>
+        <translation>FPGA固件(*.bit)</translation>
+    </message>
+    <message>
+        <source>VODA固件(*.hex)</source>
+        <translation>VODA固件(*.hex)</translation>
+    </message>
+    <message>
+        <source>升级成功！</source>
+        <translation>升級成功！</translation>
+    </message>
+    <message>
+        <source>升级失败！</source>
+        <translation>升級失敗！</translation>
+    </message>
+    <message>
+        <source>请选择升级文件！</source>
+        <translation>請選擇升級文件！</translation>
+    </message>
+    <message>
+        <source>请选择要升级的板卡！</source>
+        <translation>請選擇要升級的板卡！</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>選擇文件</translation>
+    </message>
+    <message>
+        <source>所有文件(*.*)</source>
+        <translation>所有文件(*.*)</translation>
     </message>
 </context>
 <context>

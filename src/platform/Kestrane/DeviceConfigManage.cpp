@@ -5,9 +5,11 @@
 #include "DeviceStateCache.h"
 #include "KestraneLogging.h"
 #include "NetSdkCodec.h"
+#include "NetSdkRules.h" // custom EDID slots: the device name rule
 #include "ResolutionManager.h"
 
 #include <QCborArray>
+#include <QFile>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 
@@ -93,9 +95,34 @@ void DeviceConfigManage::onLinkLost()
 
 void DeviceConfigManage::onNotification(const QString &event, const QCborMap &args)
 {
+    // Output resolutions: the list is kept by ResolutionManager, not the cache.
+    if (event == QLatin1String("syncResolutionList")) {
+        applyResolutionList(args);
+        return;
+    }
+    // Audio output: the source is kept here, not in the cache.
+    if (event == QLatin1String("syncAudioOut")) {
+        if (applyAudioOut(args.value(QLatin1String("source")), "syncAudioOut")) {
+            const int source = m_audioOut;
+            postSignal([this, source]() { emit syncAudioOut(source); });
+        }
+        return;
+    }
     DeviceStateCache::Emitter emitter;
-    if (m_cache->applyNotification(event, args, &emitter))
-        postSignal([this, emitter]() { emitter(*this); });
+    if (!m_cache->applyNotification(event, args, &emitter))
+        return;
+    // Scenes: the changed scene's group list, and the scene a group shows.
+    if (event == QLatin1String("syncSceneSave") || event == QLatin1String("syncSceneInfo")) {
+        if (!applySceneChange(args, false))
+            qCWarning(lcKestrane).noquote() << event << ": scene list not taken";
+    } else if (event == QLatin1String("presetLoaded")) {
+        _SCREEN_GROUP_INFO record = m_cache->group(int(args.value(QLatin1String("group")).toInteger(-1)));
+        if (record.index >= 0) {
+            record.currentScene = int(args.value(QLatin1String("index")).toInteger(-1));
+            m_cache->applyGroup(NetSdkCodec::toCbor(record));
+        }
+    }
+    postSignal([this, emitter]() { emitter(*this); });
 }
 
 bool DeviceConfigManage::request(const QString &op, const QCborMap &args, QCborValue *result, QString *error)
@@ -258,6 +285,16 @@ bool DeviceConfigManage::getInitData()
         ResolutionManager::getInstance()->setItems(resolutions);
     // Absent on a device that predates the card: no card.
     m_cache->setAdvanceCtrlCard(res.toMap().value(QLatin1String("advanceCtrlCard")).toBool(false));
+    // The group whose scene plan plays, -1 none (absent: none).
+    int pollingGroup = -1;
+    if (NetSdkCodec::readInt(res.toMap().value(QLatin1String("pollingGroup")), pollingGroup, -1) && pollingGroup >= 0)
+        setPollingState(pollingGroup, true, false);
+    // Audio output: absent on a device without one, none; a bad value costs
+    // only this field.
+    m_audioOut = -1;
+    const QCborValue audioOut = res.toMap().value(QLatin1String("audioOut"));
+    if (!audioOut.isUndefined())
+        applyAudioOut(audioOut, "getInitData");
     return true;
 }
 
@@ -515,6 +552,46 @@ bool DeviceConfigManage::isPollingSceneCurrent() const
     return m_cache->isPolling(m_cache->currentGroup());
 }
 
+// ---------------------------------------------------------------- split layouts and the background picture
+
+bool DeviceConfigManage::setCurrentGroupSplitLayout(int layout)
+{
+    if (!request(QStringLiteral("setCurrentGroupSplitLayout"), argument("layout", layout)))
+        return false;
+    _SCREEN_GROUP_INFO group = m_cache->group(m_cache->currentGroup());
+    if (group.index >= 0) {
+        group.splitLayout = layout;
+        m_cache->applyGroup(NetSdkCodec::toCbor(group));
+    }
+    return true;
+}
+
+bool DeviceConfigManage::uploadScreenBKG(const QByteArray &picture)
+{
+    return request(QStringLiteral("uploadScreenBKG"), argument("picture", picture));
+}
+
+bool DeviceConfigManage::backgroundRequest(const QString &op)
+{
+    QCborValue res;
+    if (!request(op, QCborMap(), &res))
+        return false;
+    if (!m_cache->applyGroupWindows(res, nullptr))
+        return badReply(op);
+    postSignal([this]() { emit windowListChanged(); });
+    return true;
+}
+
+bool DeviceConfigManage::setScreenBKGOpen()
+{
+    return backgroundRequest(QStringLiteral("setScreenBKGOpen"));
+}
+
+bool DeviceConfigManage::setScreenBKGClose()
+{
+    return backgroundRequest(QStringLiteral("setScreenBKGClose"));
+}
+
 // ---------------------------------------------------------------- windows
 
 std::set<_WINDOW_INFO> DeviceConfigManage::getWindowInfoList() const
@@ -613,12 +690,271 @@ bool DeviceConfigManage::clearScene()
     return true;
 }
 
+// ---------------------------------------------------------------- scenes of the current group
+
+namespace {
+// The group's scenes in the cache replaced by list (all other groups kept).
+std::set<_SCENE_INFO> withGroupScenes(const std::set<_SCENE_INFO> &all, int group, const std::set<_SCENE_INFO> &list)
+{
+    std::set<_SCENE_INFO> result;
+    for (const _SCENE_INFO &scene : all) {
+        if (scene.groupIndex != group)
+            result.insert(scene);
+    }
+    for (const _SCENE_INFO &scene : list) {
+        if (scene.groupIndex == group)
+            result.insert(scene);
+    }
+    return result;
+}
+} // namespace
+
+bool DeviceConfigManage::applySceneChange(const QCborMap &map, bool removed)
+{
+    _SCENE_INFO scene;
+    if (!NetSdkCodec::fromCbor(map.value(QLatin1String("scene")), scene))
+        return false;
+    int group = scene.groupIndex;
+    const QCborValue groupValue = map.value(QLatin1String("group"));
+    if (!groupValue.isUndefined() && !NetSdkCodec::readInt(groupValue, group, -1))
+        return false;
+    std::set<_SCENE_INFO> all = m_cache->scenes();
+    const QCborValue list = map.value(QLatin1String("scenes"));
+    if (!list.isUndefined()) {
+        // The group's whole list: it follows deletions and clears as well.
+        std::set<_SCENE_INFO> groupScenes;
+        if (!NetSdkCodec::fromCborArray(list, groupScenes))
+            return false;
+        all = withGroupScenes(all, group, groupScenes);
+    } else if (scene.index >= 0 && scene.groupIndex >= 0) {
+        all.erase(scene);
+        if (!removed)
+            all.insert(scene);
+    }
+    return m_cache->applySceneList(NetSdkCodec::toCborArray(all));
+}
+
+bool DeviceConfigManage::sceneRequest(const QString &op, const QCborMap &args, bool removed)
+{
+    QCborValue res;
+    if (!request(op, args, &res))
+        return false;
+    return applySceneChange(res.toMap(), removed) || badReply(op);
+}
+
+std::set<_SCENE_INFO> DeviceConfigManage::getSceneInfoList()
+{
+    std::set<_SCENE_INFO> list;
+    const int group = m_cache->currentGroup();
+    for (const _SCENE_INFO &scene : m_cache->scenes()) {
+        if (scene.groupIndex == group)
+            list.insert(scene);
+    }
+    return list;
+}
+
+_SCENE_INFO DeviceConfigManage::getSceneInfo(int index)
+{
+    _SCENE_INFO key;
+    key.index = index;
+    key.groupIndex = m_cache->currentGroup();
+    const std::set<_SCENE_INFO> all = m_cache->scenes();
+    const auto it = all.find(key);
+    return it == all.end() ? _SCENE_INFO() : *it;
+}
+
+int DeviceConfigManage::getFreeSceneIndex()
+{
+    QCborValue res;
+    if (!request(QStringLiteral("getFreeSceneIndex"), QCborMap(), &res))
+        return -1;
+    int index = -1;
+    if (!NetSdkCodec::readInt(res.toMap().value(QLatin1String("index")), index, -1)) {
+        badReply(QStringLiteral("getFreeSceneIndex"));
+        return -1;
+    }
+    return index;
+}
+
+bool DeviceConfigManage::saveScene(int index, const QString &name)
+{
+    QCborMap args;
+    args.insert(QLatin1String("index"), index);
+    args.insert(QLatin1String("name"), name);
+    return sceneRequest(QStringLiteral("saveScene"), args, false);
+}
+
+bool DeviceConfigManage::callScene(int index, bool flag)
+{
+    Q_UNUSED(flag)
+    QCborValue res;
+    if (!request(QStringLiteral("callScene"), argument("index", index), &res))
+        return false;
+    int group = -1;
+    if (!m_cache->applyGroupWindows(res, &group))
+        return badReply(QStringLiteral("callScene"));
+    // matrix routing: a matrix switcher's reply carries the recalled routes
+    const QCborValue ports = res.toMap().value(QLatin1String("ports"));
+    if (!ports.isUndefined() && !m_cache->applyPortList(ports, false))
+        return badReply(QStringLiteral("callScene"));
+    // The device shows that scene on the group now, as after presetLoaded.
+    _SCREEN_GROUP_INFO record = m_cache->group(group);
+    if (record.index >= 0) {
+        record.currentScene = index;
+        m_cache->applyGroup(NetSdkCodec::toCbor(record));
+    }
+    return true;
+}
+
+bool DeviceConfigManage::deleteScene(int index, bool flag)
+{
+    Q_UNUSED(flag)
+    return sceneRequest(QStringLiteral("deleteScene"), argument("index", index), true);
+}
+
+bool DeviceConfigManage::reNameScene(int index, const QString &name)
+{
+    QCborMap args;
+    args.insert(QLatin1String("index"), index);
+    args.insert(QLatin1String("name"), name);
+    return sceneRequest(QStringLiteral("reNameScene"), args, false);
+}
+
+bool DeviceConfigManage::uploadSceneSnap(const QString &name, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcKestrane).noquote() << "uploadSceneSnap: cannot read" << path << ":" << file.errorString();
+        return false;
+    }
+    // One byte more than allowed tells an oversized file, whatever it claims to be.
+    const QByteArray picture = file.read(MaxSceneSnapBytes + 1);
+    if (picture.isEmpty() || picture.size() > MaxSceneSnapBytes) {
+        qCWarning(lcKestrane).noquote() << "uploadSceneSnap:" << path << "is empty or holds more than"
+                                        << MaxSceneSnapBytes << "bytes";
+        return false;
+    }
+    QCborMap args;
+    args.insert(QLatin1String("name"), name);
+    args.insert(QLatin1String("picture"), picture);
+    return request(QStringLiteral("uploadSceneSnap"), args);
+}
+
+void DeviceConfigManage::setPollingState(int group, bool running, bool post)
+{
+    // Through the notification's own row, so the cache keeps one rule.
+    QCborMap args;
+    args.insert(QLatin1String("group"), group);
+    args.insert(QLatin1String("running"), running);
+    DeviceStateCache::Emitter emitter;
+    if (m_cache->applyNotification(QStringLiteral("pollingStatus"), args, &emitter) && post)
+        postSignal([this, emitter]() { emitter(*this); });
+}
+
+bool DeviceConfigManage::startPollingScene()
+{
+    if (!request(QStringLiteral("startPollingScene")))
+        return false;
+    setPollingState(m_cache->currentGroup(), true, true);
+    return true;
+}
+
+bool DeviceConfigManage::stopPollingScene()
+{
+    if (!request(QStringLiteral("stopPollingScene")))
+        return false;
+    // The device plays at most one plan; whichever played has stopped.
+    bool reported = false;
+    for (const _SCREEN_GROUP_INFO &group : m_cache->groups()) {
+        if (m_cache->isPolling(group.index)) {
+            setPollingState(group.index, false, true);
+            reported = true;
+        }
+    }
+    if (!reported)
+        setPollingState(m_cache->currentGroup(), false, true);
+    return true;
+}
+
+bool DeviceConfigManage::isPollingScene() const
+{
+    for (const _SCREEN_GROUP_INFO &group : m_cache->groups()) {
+        if (m_cache->isPolling(group.index))
+            return true;
+    }
+    return false;
+}
+
 bool DeviceConfigManage::setScreenOSDVisible(bool visible, bool flag)
 {
     QCborMap args;
     args.insert(QLatin1String("visible"), visible);
     args.insert(QLatin1String("flag"), flag);
     return request(QStringLiteral("setScreenOSDVisible"), args);
+}
+
+// ---------------------------------------------------------------- subtitle bitmap and input clipping
+
+bool DeviceConfigManage::storeOsdInfo(const QCborValue &record)
+{
+    // The cache takes a subtitle only the way a syncOSDInfo brings it; its
+    // signal is not posted, since nothing changed on the device.
+    QCborMap args;
+    args.insert(QLatin1String("osd"), record);
+    DeviceStateCache::Emitter unused;
+    return m_cache->applyNotification(QStringLiteral("syncOSDInfo"), args, &unused);
+}
+
+bool DeviceConfigManage::getScreenOSD(bool refresh)
+{
+    if (!refresh)
+        return true;
+    QCborValue res;
+    if (!request(QStringLiteral("getScreenOSDInfo"), QCborMap(), &res))
+        return false;
+    return storeOsdInfo(res) || badReply(QStringLiteral("getScreenOSD"));
+}
+
+bool DeviceConfigManage::uploadScreenOSD(const QByteArray &bitmap, int width, int height)
+{
+    QCborMap args;
+    args.insert(QLatin1String("bitmap"), bitmap);
+    args.insert(QLatin1String("width"), width);
+    args.insert(QLatin1String("height"), height);
+    return request(QStringLiteral("uploadScreenOSD"), args);
+}
+
+bool DeviceConfigManage::setScreenOSDInfo(const _SCREEN_OSD_INFO &osdInfo)
+{
+    const QCborMap record = NetSdkCodec::toCbor(osdInfo);
+    if (!request(QStringLiteral("setScreenOSDInfo"), argument("osd", record)))
+        return false;
+    storeOsdInfo(record);
+    return true;
+}
+
+bool DeviceConfigManage::getInputCardClip(int port)
+{
+    QCborValue res;
+    if (!request(QStringLiteral("getInputCardClip"), argument("port", port), &res))
+        return false;
+    return m_cache->applyInputPort(res.toMap().value(QLatin1String("port")))
+        || badReply(QStringLiteral("getInputCardClip"));
+}
+
+bool DeviceConfigManage::setInputCardClip(int port, int left, int top, int right, int bottom)
+{
+    QCborMap args;
+    args.insert(QLatin1String("port"), port);
+    args.insert(QLatin1String("left"), left);
+    args.insert(QLatin1String("top"), top);
+    args.insert(QLatin1String("right"), right);
+    args.insert(QLatin1String("bottom"), bottom);
+    QCborValue res;
+    if (!request(QStringLiteral("setInputCardClip"), args, &res))
+        return false;
+    return m_cache->applyPortList(res.toMap().value(QLatin1String("ports")), true)
+        || badReply(QStringLiteral("setInputCardClip"));
 }
 
 // ---------------------------------------------------------------- maintenance
@@ -704,6 +1040,11 @@ bool DeviceConfigManage::setRecoverFlag(bool flag)
     return true;
 }
 
+bool DeviceConfigManage::pollingScene(const std::list<int> &scenes, bool loop, int seconds, bool start)
+{
+    return pollingScene(QList<int>(scenes.cbegin(), scenes.cend()), loop, seconds, start);
+}
+
 bool DeviceConfigManage::pollingScene(const QList<int> &scenes, bool loop, int seconds, bool start)
 {
     QCborMap args;
@@ -711,7 +1052,15 @@ bool DeviceConfigManage::pollingScene(const QList<int> &scenes, bool loop, int s
     args.insert(QLatin1String("seconds"), seconds);
     args.insert(QLatin1String("loop"), loop);
     args.insert(QLatin1String("start"), start);
-    return request(QStringLiteral("pollingScene"), args);
+    QCborValue res;
+    if (!request(QStringLiteral("pollingScene"), args, &res))
+        return false;
+    // The group record with its new plan; a device that leaves it out is
+    // read again at the next initial data.
+    const QCborValue group = res.toMap().value(QLatin1String("group"));
+    if (!group.isUndefined() && !m_cache->applyGroup(group))
+        return badReply(QStringLiteral("pollingScene"));
+    return true;
 }
 
 bool DeviceConfigManage::setMatrixSplicing(bool flag, int param1, int param2)
@@ -775,4 +1124,118 @@ _CARD_SLOT_INFO DeviceConfigManage::getOutputCardInfo(int slot)
             return info;
     }
     return _CARD_SLOT_INFO();
+}
+
+// ---------------------------------------------------------------- custom EDID slots
+
+bool DeviceConfigManage::getCustomEdidNames(QStringList &names)
+{
+    QCborValue res;
+    if (!request(QStringLiteral("getCustomEdidList"), QCborMap(), &res))
+        return false;
+    const QCborValue list = res.toMap().value(QLatin1String("names"));
+    if (!list.isArray())
+        return badReply(QStringLiteral("getCustomEdidList"));
+    QStringList read;
+    for (const QCborValue &name : list.toArray()) {
+        if (!name.isString())
+            return badReply(QStringLiteral("getCustomEdidList"));
+        read.append(name.toString());
+    }
+    names = read;
+    return true;
+}
+
+bool DeviceConfigManage::setCustomEdidName(int index, const QString &name)
+{
+    QCborMap args;
+    args.insert(QLatin1String("slot"), index);
+    // Names sent to the device: the one 32-byte rule of NetSdkRules.
+    args.insert(QLatin1String("name"), NET_SDK::fitDeviceName(name));
+    return request(QStringLiteral("setCustomEdidName"), args);
+}
+
+// ---------------------------------------------------------------- output resolutions
+
+bool DeviceConfigManage::setResolutionCustom(const _RESOLUTION_INFO &record)
+{
+    return request(QStringLiteral("setResolutionCustom"), argument("resolution", NetSdkCodec::toCbor(record)));
+}
+
+void DeviceConfigManage::applyResolutionList(const QCborMap &args)
+{
+    std::set<_RESOLUTION_INFO> list;
+    if (!NetSdkCodec::fromCborArray(args.value(QLatin1String("resolutions")), list)) {
+        qCWarning(lcKestrane) << "syncResolutionList: malformed list";
+        return;
+    }
+    postSignal([list]() { ResolutionManager::getInstance()->replaceItems(list); });
+}
+
+// ---------------------------------------------------------------- matrix routing
+
+bool DeviceConfigManage::switchVideo(int input, int output, NET_SDK::_MATRIX_SWITCH_TYPE type)
+{
+    return switchVideo(input, QList<int>{output}, type);
+}
+
+bool DeviceConfigManage::switchVideo(int input, const QList<int> &outputs, NET_SDK::_MATRIX_SWITCH_TYPE type)
+{
+    QCborArray list;
+    for (int output : outputs)
+        list.append(output);
+    QCborMap args;
+    args.insert(QLatin1String("input"), input);
+    args.insert(QLatin1String("outputs"), list);
+    args.insert(QLatin1String("type"), int(type));
+    QCborValue res;
+    if (!request(QStringLiteral("switchVideo"), args, &res))
+        return false;
+    return m_cache->applyPortList(res.toMap().value(QLatin1String("ports")), false)
+        || badReply(QStringLiteral("switchVideo"));
+}
+
+bool DeviceConfigManage::switchVideoOneByOne()
+{
+    QCborValue res;
+    if (!request(QStringLiteral("switchVideoOneByOne"), QCborMap(), &res))
+        return false;
+    return m_cache->applyPortList(res.toMap().value(QLatin1String("ports")), false)
+        || badReply(QStringLiteral("switchVideoOneByOne"));
+}
+
+// ---------------------------------------------------------------- audio output
+
+int DeviceConfigManage::getAudioOut() const
+{
+    return m_audioOut;
+}
+
+bool DeviceConfigManage::setAudioOut(int source, bool on)
+{
+    QCborMap args;
+    args.insert(QLatin1String("source"), source);
+    args.insert(QLatin1String("on"), on);
+    QCborValue res;
+    if (!request(QStringLiteral("setAudioOut"), args, &res))
+        return false;
+    // A device that answers without the source did what was asked.
+    const QCborValue stored = res.toMap().value(QLatin1String("source"));
+    if (stored.isUndefined()) {
+        m_audioOut = on ? source : -1;
+        return true;
+    }
+    return applyAudioOut(stored, "setAudioOut") || badReply(QStringLiteral("setAudioOut"));
+}
+
+bool DeviceConfigManage::applyAudioOut(const QCborValue &source, const char *from)
+{
+    // -1 none, 0..7 an input, 8 the audio input.
+    int value = -1;
+    if (!NetSdkCodec::readInt(source, value, -1, 8)) {
+        qCWarning(lcKestrane) << from << ": bad audio source, kept" << m_audioOut;
+        return false;
+    }
+    m_audioOut = value;
+    return true;
 }

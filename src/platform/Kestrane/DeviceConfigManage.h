@@ -15,8 +15,10 @@
 #include <QSharedPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -147,6 +149,18 @@ public:
     // True while a scene plan plays on the current group (pollingStatus).
     bool isPollingSceneCurrent() const;
 
+    // --- split layouts and the background picture ---
+    // Stores the split layout (0..9) of the current group; the cached group
+    // record takes it, since the device tells only the other clients.
+    bool setCurrentGroupSplitLayout(int layout);
+    // Sends the encoded background picture; true when the device took it.
+    bool uploadScreenBKG(const QByteArray &picture);
+    // Switch the background of the current group on or off. The device tells
+    // only the other clients: the cache takes the window list of the reply
+    // and windowListChanged follows, as for the others.
+    bool setScreenBKGOpen();
+    bool setScreenBKGClose();
+
     // --- windows ---
     // The current group's windows, ordered by group, then id.
     std::set<NET_SDK::_WINDOW_INFO> getWindowInfoList() const;
@@ -169,8 +183,48 @@ public:
     std::set<NET_SDK::_SCENE_INFO> getSceneInfoListAll(bool refresh = false);
     // Deletes every scene of the current group.
     bool clearScene();
+    // --- scenes of the current group (scene list and plan pages) ---
+    // From the cache: the initial data, syncSceneSave and syncSceneInfo (which
+    // carry the group's whole list) and the replies of this client's calls.
+    std::set<NET_SDK::_SCENE_INFO> getSceneInfoList();
+    // A default record (index -1) for a slot that holds no scene.
+    NET_SDK::_SCENE_INFO getSceneInfo(int index);
+    // The device's proposal for a new scene; -1 when it is full or silent.
+    int getFreeSceneIndex();
+    bool saveScene(int index, const QString &name);
+    // flag is carried for callers and not sent.
+    bool callScene(int index, bool flag);
+    bool deleteScene(int index, bool flag);
+    bool reNameScene(int index, const QString &name);
+    // The largest snapshot the device stores.
+    static constexpr int MaxSceneSnapBytes = 2 * 1024 * 1024;
+    // Sends the picture file at path as the snapshot of the scene name; false
+    // for a missing, empty or oversized file and when the device refuses it.
+    bool uploadSceneSnap(const QString &name, const QString &path);
+    // The device tells only the other clients of a start or stop: after its
+    // own successful call the library emits pollingStatus itself.
+    bool startPollingScene();
+    bool stopPollingScene();
+    // True while a scene plan plays on any group.
+    bool isPollingScene() const;
     // Shows or hides the subtitle; flag is handed to the device as it is.
     bool setScreenOSDVisible(bool visible, bool flag);
+
+    // --- subtitle bitmap and input clipping ---
+    // refresh true re-reads the subtitle from the device into the cache
+    // (getScreenOSDInfo); false when that read failed, the cache unchanged.
+    bool getScreenOSD(bool refresh);
+    // Sends the packed subtitle bitmap (Helper::bitsToBytes2); width and
+    // height are the text's, a row is bitmap.size() * 8 / height bits.
+    bool uploadScreenOSD(const QByteArray &bitmap, int width, int height);
+    // Stores the subtitle record; the cache takes it, since the device tells
+    // only the other clients (syncOSDInfo).
+    bool setScreenOSDInfo(const NET_SDK::_SCREEN_OSD_INFO &osdInfo);
+    // Re-reads the input's port record, crop included, into the cache.
+    bool getInputCardClip(int port);
+    // Pixels cut off at each edge of the input. The cache takes the inputs of
+    // the reply, so the caller sees the crop at once.
+    bool setInputCardClip(int port, int left, int top, int right, int bottom);
 
     // --- maintenance: backup and restore, firmware, front panel ---
     // Hands bytes to the device (text commands such as "{Qscene}\r\n",
@@ -194,6 +248,8 @@ public:
     bool setRecoverFlag(bool flag);
     // The current group's polling plan; loop and start are the caller's.
     bool pollingScene(const QList<int> &scenes, bool loop, int seconds, bool start);
+    // The same for the matrix pages, which keep the plan in a std::list.
+    bool pollingScene(const std::list<int> &scenes, bool loop, int seconds, bool start);
     bool setMatrixSplicing(bool flag, int param1, int param2);
     // line 1 or 2 of the front-panel display.
     bool setLcdText(int line, const QString &text);
@@ -204,6 +260,36 @@ public:
     NET_SDK::_CARD_SLOT_INFO getOutputCardInfo(int slot);
     // Every input (or output) card slot in slot order; empty when unread.
     QList<NET_SDK::_CARD_SLOT_INFO> getCardSlotList(bool input);
+
+    // --- custom EDID slots ---
+    // The names of the device's custom EDID slots in slot order; false (names
+    // untouched) when the device did not answer or answered badly.
+    bool getCustomEdidNames(QStringList &names);
+    // Renames custom EDID slot index; the name is cut to the device's
+    // 32 bytes of UTF-8 before it is sent.
+    bool setCustomEdidName(int index, const QString &name);
+
+    // --- output resolutions (the list itself is ResolutionManager's) ---
+    // Sends a custom output timing to the device (a matrix switcher takes it
+    // for its outputs); true when the device took it.
+    bool setResolutionCustom(const NET_SDK::_RESOLUTION_INFO &record);
+
+    // --- audio output ---
+    // The source the audio output plays: 0..7 an input, 8 the audio input,
+    // -1 none. From the cache: getInitData, the setAudioOut reply and
+    // syncAudioOut.
+    int getAudioOut() const;
+    // on false switches the output off, whatever the source.
+    bool setAudioOut(int source, bool on);
+
+    // --- matrix routing ---
+    // Routes input (-1: none) to the output(s); type 3 video, 2 audio. The
+    // reply's output ports, routed inputs included, go into the cache, so the
+    // caller reads the new routes without a second request.
+    bool switchVideo(int input, int output, NET_SDK::_MATRIX_SWITCH_TYPE type);
+    bool switchVideo(int input, const QList<int> &outputs, NET_SDK::_MATRIX_SWITCH_TYPE type);
+    // The device's own one-to-one routing; the reply's output ports as above.
+    bool switchVideoOneByOne();
 
     // --- link settings ---
     void setRequestTimeout(int ms);
@@ -258,14 +344,31 @@ signals:
     void syncSwitchVideo();
     // One answer from the equipment on the external-control port, as received.
     void exctrlData(const QByteArray &data);
+    // Another client changed the audio output's source (-1 none).
+    void syncAudioOut(int source);
+    // --- custom EDID slots ---
+    // Another client renamed custom EDID slot index.
+    void syncCustomEdidName(int index, const QString &name);
 
 private:
     void onNotification(const QString &event, const QCborMap &args);
+    // syncResolutionList: the device's list into ResolutionManager.
+    void applyResolutionList(const QCborMap &args);
     void onLinkLost();
     void postSignal(std::function<void()> emitter);
     void flushSignals();
     bool badReply(const QString &op);
     bool windowRequest(const QString &op, const NET_SDK::_WINDOW_INFO &windowInfo, QCborMap args);
+    // A background switch: its reply's window list into the cache, then
+    // windowListChanged.
+    bool backgroundRequest(const QString &op);
+    // Scenes: the reply or notification {"scene", "group", "scenes"} brought
+    // into the cache (removed true: the scene is gone); false when malformed.
+    bool applySceneChange(const QCborMap &map, bool removed);
+    bool sceneRequest(const QString &op, const QCborMap &args, bool removed);
+    // The polling state of group as the cache keeps it; post true emits
+    // pollingStatus afterwards.
+    void setPollingState(int group, bool running, bool post);
 
     DeviceRequestChannel *m_channel = nullptr;
     DeviceSearch *m_search = nullptr;
@@ -274,6 +377,11 @@ private:
     bool m_flushQueued = false;
     // Between a successful Login and the end of that link.
     bool m_loggedIn = false;
+    // audio output: the source the device reported last, -1 none
+    int m_audioOut = -1;
+    bool applyAudioOut(const QCborValue &source, const char *from);
+    // subtitle: a record from the device into the cache; false when malformed
+    bool storeOsdInfo(const QCborValue &record);
 };
 
 Q_DECLARE_METATYPE(NET_SDK::WINDOW_INFO)

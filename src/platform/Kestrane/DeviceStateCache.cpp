@@ -232,6 +232,16 @@ const QHash<QString, DeviceStateCache::Handler> &DeviceStateCache::notificationT
                  c.storeWindows(entry.first, entry.second);
              return emitterOf(&D::syncSwitchVideo);
          }},
+        // custom EDID slots: another client renamed one. The slot names are
+        // not cached; the signal carries the name as the device keeps it.
+        {QStringLiteral("syncCustomEdidName"),
+         [](C &, const QCborMap &a) -> Emitter {
+             int slot = -1;
+             QString name;
+             if (!NetSdkCodec::readInt(arg(a, "slot"), slot, 0) || !NetSdkCodec::readText(arg(a, "name"), name))
+                 return {};
+             return emitterOf(&D::syncCustomEdidName, slot, name);
+         }},
     };
     return table;
 }

@@ -1,5 +1,7 @@
 #include "Helper.h"
 
+#include <cstring>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,8 +35,10 @@ void Helper::Sleep(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
     }
+    // A coarse timer may fire up to 5 % early; a wait the device relies on
+    // (a card restarting) must last at least as long as asked.
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -81,6 +85,33 @@ QByteArray Helper::HexStrToByteArray(const QString &text)
         if (!ok || token.size() > 2 || value > 0xff)
             break;
         out.append(char(value));
+    }
+    return out;
+}
+
+QByteArray Helper::bitsToBytes2(const QBitArray &bits)
+{
+    // QBitArray keeps its bits least significant first: every byte is
+    // mirrored, eight bytes at a time, which keeps a 15360 x 540 bitmap cheap.
+    const int size = (bits.size() + 7) / 8;
+    QByteArray out(size, Qt::Uninitialized);
+    const char *in = bits.bits();
+    char *dst = out.data();
+    int i = 0;
+    for (; size - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, in + i, 8);
+        word = ((word >> 1) & 0x5555555555555555ULL) | ((word & 0x5555555555555555ULL) << 1);
+        word = ((word >> 2) & 0x3333333333333333ULL) | ((word & 0x3333333333333333ULL) << 2);
+        word = ((word >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((word & 0x0F0F0F0F0F0F0F0FULL) << 4);
+        std::memcpy(dst + i, &word, 8);
+    }
+    for (; i < size; ++i) {
+        uint byte = uchar(in[i]);
+        byte = ((byte >> 1) & 0x55u) | ((byte & 0x55u) << 1);
+        byte = ((byte >> 2) & 0x33u) | ((byte & 0x33u) << 2);
+        byte = ((byte >> 4) & 0x0Fu) | ((byte & 0x0Fu) << 4);
+        dst[i] = char(byte);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "KestraneGlobal.h"
 
+#include <QBitArray>
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
@@ -25,6 +26,10 @@ public:
     // "0A ff 3" style text (hex numbers split by blanks) to bytes; a token
     // that is not a hex byte ends the conversion.
     static QByteArray HexStrToByteArray(const QString &text);
+    // A one-bit picture packed for the device: bit i of bits goes to byte
+    // i / 8, most significant bit first (bit 7 - i % 8); a last partial byte
+    // is padded with 0 bits.
+    static QByteArray bitsToBytes2(const QBitArray &bits);
 
     Helper() = delete;
 };

@@ -81,6 +81,29 @@ inline bool resourcesWithin(const QHash<int, int> &unitsPerPort, int limit)
     return true;
 }
 
+// Names the device stores (resolutions, custom EDID slots) hold at most this
+// many bytes of UTF-8.
+constexpr int MaxDeviceNameBytes = 32;
+
+// The longest start of name that fits MaxDeviceNameBytes of UTF-8, cut at
+// whole characters: a surrogate pair goes or stays as one. Each character is
+// measured once, so even a name as long as a whole damaged file is cheap.
+inline QString fitDeviceName(const QString &name)
+{
+    int bytes = 0;
+    int kept = 0;
+    while (kept < name.size()) {
+        const bool pair = kept + 1 < name.size() && name.at(kept).isHighSurrogate()
+                          && name.at(kept + 1).isLowSurrogate();
+        const int length = pair ? 2 : 1;
+        bytes += name.midRef(kept, length).toUtf8().size();
+        if (bytes > MaxDeviceNameBytes)
+            break;
+        kept += length;
+    }
+    return kept == name.size() ? name : name.left(kept);
+}
+
 // Factory connection of a device that was never configured: the address and
 // TCP port the connection settings propose.
 inline QString defaultDeviceAddress()

@@ -2,6 +2,7 @@
 
 #include "KestraneGlobal.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -14,8 +15,10 @@ class KESTRANE_EXPORT VodaCommunication : public QObject
 public:
     static VodaCommunication *getInstance();
 
-    // An absolute folder of the current user, created when missing; never
-    // empty (falls back to a folder under the system's temporary folder).
+    // An absolute private folder of the current user (mode 0700, owned by
+    // the user, no link), created when missing; one that is not private is
+    // replaced by a fresh private one. Never empty (falls back to a fresh
+    // private folder under the system's temporary folder).
     static QString getTemporaryDir();
 
     bool isConnected() const { return m_connected; }
@@ -26,6 +29,11 @@ public:
     // Sends a VODA firmware body (trailer removed) to the advanced control
     // card in chunks below the frame limit; true when the card took it all.
     bool upgrade(const QByteArray &body);
+    // Background picture: the tile of one screen (output port outputPort,
+    // the n-th valid screen of group groupIndex) as the device shows it; a
+    // null image when the device has none, refused, or sent no JPEG. The
+    // last argument is the caller's and is not sent.
+    QImage downloadBKG(int groupIndex, int n, int outputPort, int flag);
 
 private:
     VodaCommunication() = default;

@@ -1,6 +1,7 @@
 #include "CardPorts.h"
 
 #include "DeviceNameRule.h"
+#include "InputClips.h"
 #include "NetSdkCodec.h"
 
 #include <QHostAddress>
@@ -79,8 +80,9 @@ DeviceResult CardPorts::setInputClip(int port, int left, int top, int right, int
     CARD_PORT_INFO p = m_state.inputPort(port);
     if (p.portIndex < 0)
         return noSuchInput();
-    if (left < 0 || top < 0 || right < left || bottom < top || right > p.inputWidth || bottom > p.inputHeight)
-        return DeviceResult::failure(QStringLiteral("bad clip"));
+    // input clipping: pixels cut off at each edge, the rule is the clip area's
+    if (const DeviceResult allowed = InputClips::check(p, left, top, right, bottom); !allowed)
+        return allowed;
     p.clipLeft = left;
     p.clipTop = top;
     p.clipRight = right;

@@ -1,6 +1,8 @@
 #include "ControlChannel.h"
 
 #include "DeviceEmulator.h"
+// input clipping: status lines
+#include "InputClips.h"
 
 #include <QHash>
 #include <QSocketNotifier>
@@ -71,6 +73,23 @@ QString ControlChannel::help()
         "  exctrl TEXT                  the control processor sends TEXT to the clients (exctrlData)\n"
         "  exctrl-log                   what went out of the external-control port: baud and bytes in hex\n"
         "  status                       print the device's state\n"
+        // split layouts and the background picture
+        "  layout N                     give the current group split layout N (0..9)\n"
+        "  bkg open|close               show or hide the background picture on the current group\n"
+        "  bkg tile-garbage on|off      answer tile downloads with bytes that are no JPEG\n"
+        // subtitle and input clipping
+        "  osd on|off                   show or hide the subtitle\n"
+        "  clip PORT L T R B            crop input PORT by L, T, R, B pixels at its edges\n")
+        // audio output and matrix audio routes
+        + MatrixAudio::controlHelp()
+        // matrix routing as from the front panel
+        + MatrixRouting::controlHelp()
+        // EDID slots and file store
+        + EdidStore::controlHelp()
+        // scenes and scene plans
+        + SceneBook::controlHelp()
+        // output resolutions
+        + ResolutionBook::controlHelp() + QStringLiteral(
         "  help                         print this list\n"
         "  quit                         stop the emulator\n");
 }
@@ -254,6 +273,61 @@ QString ControlChannel::execute(const QString& line)
                 lines << QStringLiteral("%1 %2").arg(e.baud).arg(QString::fromLatin1(e.bytes.toHex(' ').toUpper()));
             return lines.isEmpty() ? QStringLiteral("nothing sent") : lines.join(QLatin1Char('\n'));
         }},
+        // audio output and matrix audio routes: read-back
+        {MatrixAudio::controlCommands(), 0, [&]() -> QString {
+            return model.audio().control(words);
+        }},
+        // matrix routing as from the front panel, and its read-back
+        {MatrixRouting::controlCommands(), 0, [&]() -> QString {
+            return model.matrix().control(words);
+        }},
+        // EDID slots and file store: knobs and read-backs
+        {EdidStore::controlCommands(), 0, [&]() -> QString {
+            return model.edidStore().control(words);
+        }},
+        // output resolutions: read-backs
+        {ResolutionBook::controlCommands(), 0, [&]() -> QString {
+            return model.resolutionBook().control(words);
+        }},
+        // scenes and scene plans, as from the front panel: every client hears of them
+        {{QStringLiteral("scene")}, 0, [&]() -> QString {
+            int group = 0, index = 0;
+            const QString verb = words.value(1);
+            if (verb == QLatin1String("save") && words.size() >= 5 && toInt(words[2], &group) && toInt(words[3], &index))
+                return answer(model.sceneBook().saveOn(group, index, words.mid(4).join(QLatin1Char(' '))));
+            if (verb == QLatin1String("call") && words.size() == 3 && toInt(words[2], &index))
+                return answer(model.callScene(index));
+            if (verb == QLatin1String("delete") && words.size() == 3 && toInt(words[2], &index))
+                return answer(model.deleteScene(index));
+            return usage + QStringLiteral("scene save GROUP INDEX NAME | scene call INDEX | scene delete INDEX");
+        }},
+        {{QStringLiteral("plan")}, 0, [&]() -> QString {
+            int seconds = 0;
+            QList<int> plan;
+            bool ok = words.size() >= 2 && toInt(words[1], &seconds);
+            for (const QString& word : words.mid(2)) {
+                int index = 0;
+                ok = ok && toInt(word, &index);
+                plan.append(index);
+            }
+            return ok ? answer(model.pollingScene(plan, seconds)) : usage + QStringLiteral("plan SECONDS INDEX...");
+        }},
+        {{QStringLiteral("poll")}, 2, [&]() -> QString {
+            const QHash<QString, std::function<DeviceModel::Result()>> verbs = {
+                {QStringLiteral("start"), [&] { return model.startPollingScene(); }},
+                {QStringLiteral("stop"), [&] { return model.stopPollingScene(); }},
+                {QStringLiteral("step"), [&] { return m_emulator->advancePolling(); }},
+            };
+            const auto verb = verbs.constFind(words[1]);
+            return verb == verbs.constEnd() ? usage + QStringLiteral("poll start|stop|step") : answer(verb.value()());
+        }},
+        {{QStringLiteral("snaps")}, 1, [&]() -> QString {
+            QStringList lines;
+            const QMap<QString, QByteArray> snaps = model.sceneBook().snapshots();
+            for (auto it = snaps.constBegin(); it != snaps.constEnd(); ++it)
+                lines << QStringLiteral("%1 %2").arg(it.key()).arg(it.value().size());
+            return lines.isEmpty() ? QStringLiteral("no snapshots") : lines.join(QLatin1Char('\n'));
+        }},
         {{QStringLiteral("journal")}, 1, [&]() -> QString {
             return m_emulator->journal().join(QLatin1Char('\n'));
         }},
@@ -291,6 +365,38 @@ QString ControlChannel::execute(const QString& line)
                              .arg(rights.isEmpty() ? QStringLiteral("none") : rights.join(QLatin1Char(' ')));
             }
             return lines.join(QLatin1Char('\n'));
+        }},
+        // split layouts and the background picture
+        {{QStringLiteral("layout")}, 0, [&]() -> QString {
+            int layout = 0;
+            if (words.size() != 2 || !toInt(words[1], &layout))
+                return usage + QStringLiteral("layout N");
+            return answer(model.setCurrentGroupSplitLayout(layout));
+        }},
+        {{QStringLiteral("bkg")}, 0, [&]() -> QString {
+            if (words.size() == 3 && words[1] == QLatin1String("tile-garbage")
+                && (words[2] == QLatin1String("on") || words[2] == QLatin1String("off"))) {
+                model.background().setTileGarbage(words[2] == QLatin1String("on"));
+                return QStringLiteral("ok");
+            }
+            if (words.size() != 2 || (words[1] != QLatin1String("open") && words[1] != QLatin1String("close")))
+                return usage + QStringLiteral("bkg open|close|tile-garbage on|off");
+            return answer(words[1] == QLatin1String("open") ? model.background().open() : model.background().close());
+        }},
+        // subtitle and input clipping, as from the front panel: every client hears of them
+        {{QStringLiteral("osd")}, 0, [&]() -> QString {
+            if (words.size() != 2 || (words[1] != QLatin1String("on") && words[1] != QLatin1String("off")))
+                return usage + QStringLiteral("osd on|off");
+            return answer(model.setScreenOSDVisible(words[1] == QLatin1String("on"), false));
+        }},
+        {{QStringLiteral("clip")}, 0, [&]() -> QString {
+            int values[5] = {};
+            bool ok = words.size() == 6;
+            for (int i = 0; ok && i < 5; ++i)
+                ok = toInt(words[i + 1], &values[i]);
+            if (!ok)
+                return usage + QStringLiteral("clip PORT L T R B");
+            return answer(model.setInputClip(values[0], values[1], values[2], values[3], values[4]));
         }},
         {{QStringLiteral("status")}, 1, [&]() -> QString {
             QStringList lines;
@@ -331,7 +437,14 @@ QString ControlChannel::execute(const QString& line)
                                  .arg(w.height)
                                  .arg(w.layer);
                 }
+                // split layouts
+                lines << model.layouts().status(g);
             }
+            // the background picture
+            lines << model.background().status();
+            // the subtitle and the input crops
+            lines << model.subtitle().status();
+            lines << InputClips::status(model.inputPorts());
             QStringList faulty;
             for (const NET_SDK::_CARD_PORT_INFO& p : model.outputPorts()) {
                 if (!p.portUsable)
@@ -344,6 +457,8 @@ QString ControlChannel::execute(const QString& line)
                          .arg(m_emulator->isRebooting() ? QStringLiteral(", rebooting now") : QString());
             lines << QStringLiteral("faulty outputs: %1")
                          .arg(faulty.isEmpty() ? QStringLiteral("none") : faulty.join(QLatin1Char(' ')));
+            // scenes and scene plans
+            lines << model.sceneBook().statusLines();
             return lines.join(QLatin1Char('\n'));
         }},
     };

@@ -18,7 +18,8 @@ using namespace NET_SDK;
 
 namespace {
 
-constexpr int MaxPorts = 64;
+// The largest chassis carries 80 input ports.
+constexpr int MaxPorts = 80;
 // A large wall takes more outputs than any device has inputs: 11 x 11 screens
 // over 32 four-port cards.
 constexpr int MaxOutputs = 128;
@@ -286,9 +287,10 @@ void DeviceConfigLoader::readAccounts(DeviceState& s)
 
 void DeviceConfigLoader::readPorts(const char* key, bool inputs, std::set<CARD_PORT_INFO>& ports)
 {
-    const QJsonArray entries = list(key);
-    if (entries.isEmpty())
+    // Left out keeps the built-in ports; an empty list is a device without any.
+    if (!m_config.contains(QLatin1String(key)))
         return;
+    const QJsonArray entries = list(key);
     const int maxPorts = inputs ? MaxPorts : MaxOutputs;
     if (entries.size() > maxPorts) {
         fail(QStringLiteral("%1 holds at most %2 ports").arg(quoted(key)).arg(maxPorts));

@@ -41,8 +41,7 @@ DeviceEmulator::DeviceEmulator(QObject* parent)
     connect(&m_model, &DeviceModel::changed, this, &DeviceEmulator::onModelChanged);
     // The device plays a running scene plan itself; each step reaches every client.
     connect(m_pollingTimer, &QTimer::timeout, this, [this] {
-        m_origin = nullptr;
-        if (!m_model.advancePolling())
+        if (!advancePolling())
             m_pollingTimer->stop();
     });
 }
@@ -509,6 +508,13 @@ DeviceModel::Result DeviceEmulator::wakeUp()
 DeviceModel::Result DeviceEmulator::setKind(DeviceModel::Kind kind)
 {
     return m_model.setKind(kind);
+}
+
+DeviceModel::Result DeviceEmulator::advancePolling()
+{
+    // A step of the device's own: every client hears of it.
+    m_origin = nullptr;
+    return m_model.advancePolling();
 }
 
 QByteArray DeviceEmulator::previewJpeg()

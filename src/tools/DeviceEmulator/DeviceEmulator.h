@@ -134,6 +134,8 @@ public:
     DeviceModel::Result enterStandby();
     DeviceModel::Result wakeUp();
     DeviceModel::Result setKind(DeviceModel::Kind kind);
+    // Scenes: the running plan's next scene now, as its timer does.
+    DeviceModel::Result advancePolling();
 
     // The JPEG the device serves at /PreviewPic.jpg right now.
     QByteArray previewJpeg();

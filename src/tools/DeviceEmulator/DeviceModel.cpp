@@ -13,9 +13,17 @@ DeviceModel::DeviceModel(QObject* parent)
     , m_ports(m_state, forwarder())
     , m_scenes(m_state, forwarder())
     , m_matrix(m_state, forwarder())
+    , m_audio(m_state, forwarder())
     , m_network(m_state)
     , m_maintenance(m_state, forwarder())
     , m_externalControl(forwarder(), this)
+    , m_edidStore(m_state, forwarder())
+    , m_resolutionBook(m_state, forwarder())
+    // split layouts and the background picture
+    , m_layouts(m_state)
+    , m_background(m_state, forwarder())
+    // subtitle bitmap
+    , m_subtitle(m_state)
 {
     loadDefaults(Kind::Wall);
 }
@@ -33,6 +41,10 @@ void DeviceModel::replaceState(const DeviceState& state)
     if (!ip.isEmpty())
         setListenAddress(ip, port);
     m_factory = m_state;
+    // split layouts and the background picture: kept beside the state, they
+    // start empty with it
+    m_layouts.reset();
+    m_background.reset();
 }
 
 void DeviceModel::loadDefaults(Kind kind)
@@ -159,7 +171,11 @@ DeviceModel::Result DeviceModel::setScreenGroupInfo(const SCREEN_GROUP_INFO& gro
 
 DeviceModel::Result DeviceModel::deleteScreenGroup(int group)
 {
-    return m_groups.remove(group);
+    const Result result = m_groups.remove(group);
+    // split layouts: the custom layout goes with its group
+    if (result)
+        m_layouts.forget(group);
+    return result;
 }
 
 DeviceModel::Result DeviceModel::renameScreenGroup(int group, const QString& name)
@@ -286,7 +302,8 @@ DeviceModel::Result DeviceModel::switchVideoOneByOne()
 
 DeviceModel::Result DeviceModel::setAudioOut(int source, bool on)
 {
-    return m_matrix.setAudioOut(source, on);
+    // audio output: its rules are the audio area's
+    return m_audio.setAudioOut(source, on);
 }
 
 // ---------------------------------------------------------------- device
@@ -345,6 +362,9 @@ DeviceModel::Result DeviceModel::restoreFactory()
     m_state = m_factory;
     m_state.netCfg.ip = net.ip;
     m_state.netCfg.port = net.port;
+    // split layouts and the background picture: a reset clears them too
+    m_layouts.reset();
+    m_background.reset();
     return Result::success();
 }
 

@@ -4,13 +4,21 @@
 #include "CardPorts.h"
 #include "DeviceResult.h"
 #include "DeviceState.h"
+#include "EdidStore.h"
 #include "ExternalControlArea.h"
 #include "MaintenanceArea.h"
+#include "MatrixAudio.h"
 #include "MatrixRouting.h"
 #include "NetworkSettings.h"
+#include "ResolutionBook.h"
 #include "SceneBook.h"
 #include "ScreenGroups.h"
 #include "WallWindows.h"
+// split layouts and the background picture
+#include "WallBackground.h"
+#include "WallLayouts.h"
+// subtitle bitmap
+#include "WallSubtitle.h"
 
 #include <QCborMap>
 #include <QJsonObject>
@@ -140,10 +148,15 @@ public:
     Result advancePolling();
     // Seconds between polled scenes, 0 while no plan runs.
     int pollingInterval() const;
+    // Scenes, plans and snapshots: the area itself, for its replies and knobs.
+    SceneBook& sceneBook() { return m_scenes; }
+    const SceneBook& sceneBook() const { return m_scenes; }
 
     // --- matrix and audio ---
     Result switchVideo(int input, const QList<int>& outputs, int type);
     Result switchVideoOneByOne();
+    // matrix routing: front-panel routes and their read-back
+    MatrixRouting& matrix() { return m_matrix; }
     Result setAudioOut(int source, bool on);
 
     // --- device ---
@@ -170,6 +183,28 @@ public:
     ExternalControlArea& externalControl() { return m_externalControl; }
     const ExternalControlArea& externalControl() const { return m_externalControl; }
 
+    // --- EDID slots, input EDIDs and the file store ---
+    EdidStore& edidStore() { return m_edidStore; }
+    const EdidStore& edidStore() const { return m_edidStore; }
+
+    // --- output resolution list and the custom output timing ---
+    ResolutionBook& resolutionBook() { return m_resolutionBook; }
+    const ResolutionBook& resolutionBook() const { return m_resolutionBook; }
+
+    // --- audio output and matrix audio routes ---
+    MatrixAudio& audio() { return m_audio; }
+    const MatrixAudio& audio() const { return m_audio; }
+
+    // --- split layouts and the background picture ---
+    WallLayouts& layouts() { return m_layouts; }
+    const WallLayouts& layouts() const { return m_layouts; }
+    WallBackground& background() { return m_background; }
+    const WallBackground& background() const { return m_background; }
+
+    // --- subtitle bitmap ---
+    WallSubtitle& subtitle() { return m_subtitle; }
+    const WallSubtitle& subtitle() const { return m_subtitle; }
+
 signals:
     void changed(const QString& signal, const QCborMap& args);
 
@@ -187,8 +222,19 @@ private:
     CardPorts m_ports;
     SceneBook m_scenes;
     MatrixRouting m_matrix;
+    // audio output and matrix audio routes
+    MatrixAudio m_audio;
     NetworkSettings m_network;
     MaintenanceArea m_maintenance;
     ExternalControlArea m_externalControl;
+    // EDID slots, input EDIDs and the file store
+    EdidStore m_edidStore;
+    // output resolutions
+    ResolutionBook m_resolutionBook;
+    // split layouts and the background picture
+    WallLayouts m_layouts;
+    WallBackground m_background;
+    // subtitle bitmap
+    WallSubtitle m_subtitle;
     int m_ctrlCardReboots = 0;
 };

@@ -2,6 +2,10 @@
 
 #include "NetSdkCodec.h"
 #include "NetSdkRules.h"
+// split layouts and the background picture
+#include "WallPictureOperations.h"
+// subtitle bitmap and input clipping
+#include "SubtitleClipOperations.h"
 
 #include <QCborArray>
 #include <QHash>
@@ -110,6 +114,14 @@ QCborMap single(const char* key, const QCborValue& value)
     return res;
 }
 
+// matrix routing: a routing reply carries every output port as it now stands,
+// so the caller's cache holds the new routes without a second request.
+QCborMap withRoutes(const DeviceModel& m, QCborMap reply)
+{
+    reply.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m.outputPorts()));
+    return reply;
+}
+
 // ---------------------------------------------------------------- session
 
 Reply hello(DeviceModel&, Session& session, Args)
@@ -191,6 +203,8 @@ Reply getInitData(DeviceModel& m, Session&, Args)
     res.insert(QStringLiteral("standby"), m.isStandby());
     res.insert(QStringLiteral("audioOut"), m.audioOut());
     res.insert(QStringLiteral("advanceCtrlCard"), m.hasAdvanceCtrlCard());
+    // scenes: the group whose plan plays
+    res.insert(QStringLiteral("pollingGroup"), m.sceneBook().pollingGroup());
     return ok(res);
 }
 
@@ -377,7 +391,8 @@ Reply namedScene(DeviceModel& m, Session&, Args args)
     QString name;
     if (!argInt(args, "index", index) || !argText(args, "name", name))
         return badArguments();
-    return fromResult((m.*Change)(index, name));
+    const Result result = (m.*Change)(index, name);
+    return fromResult(result, m.sceneBook().lastChange());
 }
 
 Reply deleteScene(DeviceModel& m, Session&, Args args)
@@ -385,7 +400,25 @@ Reply deleteScene(DeviceModel& m, Session&, Args args)
     int index = -1;
     if (!argInt(args, "index", index))
         return badArguments();
-    return fromResult(m.deleteScene(index));
+    const Result result = m.deleteScene(index);
+    return fromResult(result, m.sceneBook().lastChange());
+}
+
+// Scene plans: the reply carries what the change told the other clients.
+template<Result (DeviceModel::*Change)()>
+Reply pollingChange(DeviceModel& m, Session&, Args)
+{
+    const Result result = (m.*Change)();
+    return fromResult(result, m.sceneBook().lastChange());
+}
+
+Reply uploadSceneSnap(DeviceModel& m, Session&, Args args)
+{
+    QString name;
+    QByteArray picture;
+    if (!argText(args, "name", name) || !argBytes(args, "picture", picture, SceneBook::MaxSnapBytes))
+        return badArguments();
+    return fromResult(m.sceneBook().storeSnapshot(name, picture));
 }
 
 // The reply carries the current group's windows as the scene left them.
@@ -395,7 +428,9 @@ Reply callScene(DeviceModel& m, Session&, Args args)
     if (!argInt(args, "index", index))
         return badArguments();
     const Result result = m.callScene(index);
-    return fromResult(result, groupReply(m, m.currentGroupIndex(), true));
+    const QCborMap reply = groupReply(m, m.currentGroupIndex(), true);
+    // matrix routing: the recalled routes as well
+    return fromResult(result, m.isMatrix() ? withRoutes(m, reply) : reply);
 }
 
 Reply pollingScene(DeviceModel& m, Session&, Args args)
@@ -404,7 +439,8 @@ Reply pollingScene(DeviceModel& m, Session&, Args args)
     int seconds = 0;
     if (!argIntList(args, "scenes", scenes) || !argInt(args, "seconds", seconds))
         return badArguments();
-    return fromResult(m.pollingScene(scenes, seconds));
+    const Result result = m.pollingScene(scenes, seconds);
+    return fromResult(result, m.sceneBook().lastChange());
 }
 
 // An operation without arguments.
@@ -423,7 +459,20 @@ Reply switchVideo(DeviceModel& m, Session&, Args args)
     QList<int> outputs;
     if (!argInt(args, "input", input) || !argInt(args, "type", type) || !argIntList(args, "outputs", outputs))
         return badArguments();
-    return fromResult(m.switchVideo(input, outputs, type));
+    // matrix audio: kind 2 is the audio area's; the reply carries the ports
+    if (type == MATRIX_SWITCH_AUDIO) {
+        const Result routed = m.audio().route(input, outputs);
+        return fromResult(routed, single("ports", NetSdkCodec::toCborArray(m.outputPorts())));
+    }
+    // matrix routing: the reply carries the routes as they now stand
+    const Result routed = m.switchVideo(input, outputs, type);
+    return fromResult(routed, withRoutes(m, QCborMap()));
+}
+
+Reply switchVideoOneByOne(DeviceModel& m, Session&, Args)
+{
+    const Result routed = m.switchVideoOneByOne();
+    return fromResult(routed, withRoutes(m, QCborMap()));
 }
 
 Reply setAudioOut(DeviceModel& m, Session&, Args args)
@@ -432,7 +481,9 @@ Reply setAudioOut(DeviceModel& m, Session&, Args args)
     bool on = false;
     if (!argInt(args, "source", source) || !argBool(args, "on", on))
         return badArguments();
-    return fromResult(m.setAudioOut(source, on));
+    // audio output: the reply carries the source as stored
+    const Result stored = m.setAudioOut(source, on);
+    return fromResult(stored, single("source", m.audioOut()));
 }
 
 // ---------------------------------------------------------------- device
@@ -553,6 +604,9 @@ Reply uploadData(DeviceModel& m, Session&, Args args)
     if (!argText(args, "name", name) || !argInt(args, "offset", offset, 0) || !argBytes(args, "data", data, MaxChunk)
         || !argBool(args, "last", last))
         return badArguments();
+    // EDID slots and file store: the store's name, size and room rules
+    if (const Result room = m.edidStore().checkUpload(name, qint64(offset) + data.size()); !room)
+        return refuse(room.error);
     return fromResult(m.maintenance().upload(name, offset, data, last));
 }
 
@@ -611,6 +665,95 @@ Reply getCardSlotList(DeviceModel& m, Session&, Args)
         res.insert(input ? QStringLiteral("inputs") : QStringLiteral("outputs"), slotArray);
     }
     return ok(res);
+}
+
+// ---------------------------------------------------------------- EDID slots and file store
+
+Reply getCustomEdidList(DeviceModel& m, Session&, Args)
+{
+    QCborArray names;
+    for (const QString& name : m.edidStore().slotNames())
+        names.append(name);
+    return ok(single("names", names));
+}
+
+Reply setCustomEdidName(DeviceModel& m, Session&, Args args)
+{
+    int slot = -1;
+    QString name;
+    if (!argInt(args, "slot", slot) || !argText(args, "name", name))
+        return badArguments();
+    return fromResult(m.edidStore().renameSlot(slot, name));
+}
+
+// An EDID for a custom slot ("slot") or an input port ("port").
+template<DeviceResult (EdidStore::*Upload)(int, const QByteArray&)>
+Reply uploadEdidTo(DeviceModel& m, Session&, Args args, const char* key)
+{
+    int index = -1;
+    QByteArray edid;
+    // Any length gets through to the EDID check, which names a wrong size.
+    if (!argInt(args, key, index) || !argBytes(args, "edid", edid, MaxChunk))
+        return badArguments();
+    return fromResult((m.edidStore().*Upload)(index, edid));
+}
+
+Reply uploadEdidCustom(DeviceModel& m, Session& s, Args args)
+{
+    return uploadEdidTo<&EdidStore::uploadSlot>(m, s, args, "slot");
+}
+
+Reply uploadEdid(DeviceModel& m, Session& s, Args args)
+{
+    return uploadEdidTo<&EdidStore::uploadPortEdid>(m, s, args, "port");
+}
+
+Reply downloadData(DeviceModel& m, Session&, Args args)
+{
+    QString name;
+    if (!argText(args, "name", name))
+        return badArguments();
+    QByteArray data;
+    const Result result = m.edidStore().download(name, &data);
+    return fromResult(result, single("data", data));
+}
+
+// ---------------------------------------------------------------- output resolutions
+
+Reply getResolutionList(DeviceModel& m, Session&, Args)
+{
+    return ok(NetSdkCodec::toCborArray(m.resolutionBook().records()));
+}
+
+template<DeviceResult (ResolutionBook::*Store)(const RESOLUTION_INFO&)>
+Reply storeResolution(DeviceModel& m, Session&, Args args)
+{
+    RESOLUTION_INFO record;
+    if (!argRecord(args, "resolution", record))
+        return badArguments();
+    return fromResult((m.resolutionBook().*Store)(record));
+}
+
+Reply removeResolution(DeviceModel& m, Session&, Args args)
+{
+    int index = -1;
+    if (!argInt(args, "index", index))
+        return badArguments();
+    return fromResult(m.resolutionBook().remove(index));
+}
+
+Reply setResolutionList(DeviceModel& m, Session&, Args args)
+{
+    const QCborValue list = args.value(QLatin1String("resolutions"));
+    if (!list.isArray() || list.toArray().size() > ResolutionBook::MaxRecords)
+        return badArguments();
+    std::set<RESOLUTION_INFO> records;
+    if (!NetSdkCodec::fromCborArray(list, records))
+        return badArguments();
+    // The set folds records of one index together; the device refuses them.
+    if (qsizetype(records.size()) != list.toArray().size())
+        return refuse(QStringLiteral("duplicate resolution index"));
+    return fromResult(m.resolutionBook().replaceAll(records));
 }
 
 // ---------------------------------------------------------------- accounts
@@ -702,6 +845,17 @@ const QVector<Table::Operation>& rows()
         {QStringLiteral("setCurrentGroupSplitLayout"), setCurrentGroupSplitLayout, RIGHT_SWITCHING},
         {QStringLiteral("setScreenOSDInfo"), setScreenOSDInfo, RIGHT_SWITCHING},
         {QStringLiteral("setScreenOSDVisible"), setScreenOSDVisible, RIGHT_SWITCHING},
+        // split layouts and the background picture
+        {QStringLiteral("getVirtualScreens"), WallPictureOperations::getVirtualScreens, None},
+        {QStringLiteral("setVirtualScreens"), WallPictureOperations::setVirtualScreens, RIGHT_SWITCHING},
+        {QStringLiteral("uploadScreenBKG"), WallPictureOperations::uploadScreenBKG, RIGHT_SWITCHING},
+        {QStringLiteral("setScreenBKGOpen"), WallPictureOperations::setScreenBKGOpen, RIGHT_SWITCHING},
+        {QStringLiteral("setScreenBKGClose"), WallPictureOperations::setScreenBKGClose, RIGHT_SWITCHING},
+        {QStringLiteral("downloadBKG"), WallPictureOperations::downloadBKG, None},
+        // subtitle bitmap and input clipping
+        {QStringLiteral("uploadScreenOSD"), SubtitleClipOperations::uploadScreenOSD, RIGHT_SWITCHING},
+        {QStringLiteral("getInputCardClip"), SubtitleClipOperations::getInputCardClip, None},
+        {QStringLiteral("setInputCardClip"), SubtitleClipOperations::setInputCardClip, RIGHT_SWITCHING},
         // windows
         {QStringLiteral("openWindow"), windowChange<&DeviceModel::openWindow>, RIGHT_SWITCHING},
         {QStringLiteral("moveWindow"), windowChange<&DeviceModel::moveWindow>, RIGHT_SWITCHING},
@@ -718,11 +872,12 @@ const QVector<Table::Operation>& rows()
         {QStringLiteral("deleteScene"), deleteScene, RIGHT_SWITCHING},
         {QStringLiteral("clearScene"), plain<&DeviceModel::clearScene>, RIGHT_SWITCHING},
         {QStringLiteral("pollingScene"), pollingScene, RIGHT_SWITCHING},
-        {QStringLiteral("startPollingScene"), plain<&DeviceModel::startPollingScene>, RIGHT_SWITCHING},
-        {QStringLiteral("stopPollingScene"), plain<&DeviceModel::stopPollingScene>, RIGHT_SWITCHING},
+        {QStringLiteral("startPollingScene"), pollingChange<&DeviceModel::startPollingScene>, RIGHT_SWITCHING},
+        {QStringLiteral("stopPollingScene"), pollingChange<&DeviceModel::stopPollingScene>, RIGHT_SWITCHING},
+        {QStringLiteral("uploadSceneSnap"), uploadSceneSnap, RIGHT_SWITCHING},
         // matrix routing and audio
         {QStringLiteral("switchVideo"), switchVideo, RIGHT_SWITCHING},
-        {QStringLiteral("switchVideoOneByOne"), plain<&DeviceModel::switchVideoOneByOne>, RIGHT_SWITCHING},
+        {QStringLiteral("switchVideoOneByOne"), switchVideoOneByOne, RIGHT_SWITCHING},
         {QStringLiteral("setAudioOut"), setAudioOut, RIGHT_AUDIO},
         // device
         {QStringLiteral("setPreviewFlag"), setPreviewFlag, None},
@@ -755,6 +910,18 @@ const QVector<Table::Operation>& rows()
         {QStringLiteral("setExctrlBaudRate"), setExctrlBaudRate, RIGHT_DEVICE},
         {QStringLiteral("setMatrixSplicing"), setMatrixSplicing, RIGHT_DEVICE},
         {QStringLiteral("getCardSlotList"), getCardSlotList, None},
+        // EDID slots and file store
+        {QStringLiteral("getCustomEdidList"), getCustomEdidList, None},
+        {QStringLiteral("setCustomEdidName"), setCustomEdidName, RIGHT_DEVICE},
+        {QStringLiteral("uploadEdidCustom"), uploadEdidCustom, RIGHT_DEVICE},
+        {QStringLiteral("uploadEdid"), uploadEdid, RIGHT_DEVICE},
+        {QStringLiteral("downloadData"), downloadData, RIGHT_DEVICE},
+        // output resolutions
+        {QStringLiteral("getResolutionList"), getResolutionList, None},
+        {QStringLiteral("addResolution"), storeResolution<&ResolutionBook::add>, RIGHT_DEVICE},
+        {QStringLiteral("removeResolution"), removeResolution, RIGHT_DEVICE},
+        {QStringLiteral("setResolutionList"), setResolutionList, RIGHT_DEVICE},
+        {QStringLiteral("setResolutionCustom"), storeResolution<&ResolutionBook::setCustom>, RIGHT_DEVICE},
     };
     return table;
 }

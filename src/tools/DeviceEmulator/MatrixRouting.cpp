@@ -81,12 +81,53 @@ void MatrixRouting::storeRoute(int output, int input)
 
 void MatrixRouting::notifyRoutes() const
 {
-    if (!m_notify)
-        return;
+    if (m_notify)
+        m_notify(QStringLiteral("syncSwitchVideo"), routeArguments(m_state));
+}
+
+QCborMap MatrixRouting::routeArguments(const DeviceState& state)
+{
     QCborMap args;
-    args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(m_state.outputs));
-    args.insert(QStringLiteral("windows"), NetSdkCodec::toCborArray(m_state.groupWindows(0)));
-    m_notify(QStringLiteral("syncSwitchVideo"), args);
+    args.insert(QStringLiteral("ports"), NetSdkCodec::toCborArray(state.outputs));
+    args.insert(QStringLiteral("windows"), NetSdkCodec::toCborArray(state.groupWindows(0)));
+    return args;
+}
+
+DeviceResult MatrixRouting::routeFromPanel(int output, int input)
+{
+    return switchVideo(input, QList<int>{output}, MATRIX_SWITCH_VIDEO);
+}
+
+QStringList MatrixRouting::controlCommands()
+{
+    return {QStringLiteral("route"), QStringLiteral("routes")};
+}
+
+QString MatrixRouting::controlHelp()
+{
+    return QStringLiteral(
+        "  route OUTPUT INPUT           route INPUT to OUTPUT as from the front panel (INPUT -1 disconnects)\n"
+        "  routes                       every output with its routed input (-1 none)\n");
+}
+
+QString MatrixRouting::control(const QStringList& words)
+{
+    if (words.value(0) == QLatin1String("routes")) {
+        if (words.size() != 1)
+            return QStringLiteral("error: usage: routes");
+        QStringList lines;
+        for (const CARD_PORT_INFO& p : m_state.outputs)
+            lines << QStringLiteral("output %1: input %2").arg(p.portIndex).arg(p.routedInput);
+        return lines.isEmpty() ? QStringLiteral("no outputs") : lines.join(QLatin1Char('\n'));
+    }
+    bool outputOk = false;
+    bool inputOk = false;
+    const int output = words.value(1).toInt(&outputOk);
+    const int input = words.value(2).toInt(&inputOk);
+    if (words.size() != 3 || !outputOk || !inputOk)
+        return QStringLiteral("error: usage: route OUTPUT INPUT");
+    const DeviceResult result = routeFromPanel(output, input);
+    return result.ok ? QStringLiteral("ok") : QStringLiteral("error: ") + result.error;
 }
 
 DeviceResult MatrixRouting::setAudioOut(int source, bool on)

@@ -1,8 +1,11 @@
 #include "SceneBook.h"
 
 #include "DeviceNameRule.h"
+#include "MatrixRouting.h"
 #include "NetSdkCodec.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QSet>
 
 using namespace NET_SDK;
@@ -12,13 +15,6 @@ namespace {
 DeviceResult noSuchScene()
 {
     return DeviceResult::failure(QStringLiteral("no such scene"));
-}
-
-QCborMap sceneArgs(const SCENE_INFO& scene)
-{
-    QCborMap args;
-    args.insert(QStringLiteral("scene"), NetSdkCodec::toCbor(scene));
-    return args;
 }
 
 } // namespace
@@ -33,6 +29,16 @@ void SceneBook::notify(const QString& signal, const QCborMap& args) const
 {
     if (m_notify)
         m_notify(signal, args);
+}
+
+void SceneBook::announce(const QString& signal, const SCENE_INFO& scene, int group)
+{
+    QCborMap args;
+    args.insert(QStringLiteral("scene"), NetSdkCodec::toCbor(scene));
+    args.insert(QStringLiteral("group"), group);
+    args.insert(QStringLiteral("scenes"), NetSdkCodec::toCborArray(m_state.groupScenes(group)));
+    m_lastChange = args;
+    notify(signal, args);
 }
 
 int SceneBook::limit() const
@@ -62,24 +68,29 @@ int SceneBook::freeIndex() const
 
 DeviceResult SceneBook::save(int index, const QString& name)
 {
+    return saveOn(m_state.currentGroup, index, name);
+}
+
+DeviceResult SceneBook::saveOn(int group, int index, const QString& name)
+{
     if (index < 0 || index >= limit())
         return DeviceResult::failure(QStringLiteral("bad scene index"));
     if (name.trimmed().isEmpty())
         return DeviceResult::failure(QStringLiteral("empty name"));
-    if (m_state.screenGroup(m_state.currentGroup).index < 0)
+    if (m_state.screenGroup(group).index < 0)
         return DeviceResult::failure(QStringLiteral("no such group"));
     SCENE_INFO scene;
     scene.index = index;
-    scene.groupIndex = m_state.currentGroup;
+    scene.groupIndex = group;
     scene.name = DeviceNameRule::cut(name);
-    scene.windows = m_state.groupWindows(m_state.currentGroup);
+    scene.windows = m_state.groupWindows(group);
     if (m_state.isMatrix()) {
         for (const CARD_PORT_INFO& out : m_state.outputs)
             scene.routes.insert(out.portIndex, out.routedInput);
     }
     m_state.scenes.erase(scene);
     m_state.scenes.insert(scene);
-    notify(QStringLiteral("syncSceneSave"), sceneArgs(scene));
+    announce(QStringLiteral("syncSceneSave"), scene, group);
     return DeviceResult::success();
 }
 
@@ -94,10 +105,16 @@ DeviceResult SceneBook::load(int group, int index)
     if (it == m_state.scenes.end())
         return noSuchScene();
     const SCENE_INFO scene = *it;
-    for (const WINDOW_INFO& w : m_state.groupWindows(scene.groupIndex))
-        m_state.windows.erase(w);
-    for (const WINDOW_INFO& w : scene.windows)
-        m_state.windows.insert(w);
+    // background picture: a scene recalls the operator's windows; the
+    // background stays as it is switched, whatever the scene held
+    for (const WINDOW_INFO& w : m_state.groupWindows(scene.groupIndex)) {
+        if (!w.background)
+            m_state.windows.erase(w);
+    }
+    for (const WINDOW_INFO& w : scene.windows) {
+        if (!w.background)
+            m_state.windows.insert(w);
+    }
     if (m_state.isMatrix()) {
         std::set<CARD_PORT_INFO> outputs;
         for (CARD_PORT_INFO out : m_state.outputs) {
@@ -116,6 +133,9 @@ DeviceResult SceneBook::load(int group, int index)
     args.insert(QStringLiteral("group"), scene.groupIndex);
     args.insert(QStringLiteral("windows"), NetSdkCodec::toCborArray(m_state.groupWindows(scene.groupIndex)));
     notify(QStringLiteral("presetLoaded"), args);
+    // matrix routing: the other clients' grids follow the recalled routes
+    if (m_state.isMatrix())
+        notify(QStringLiteral("syncSwitchVideo"), MatrixRouting::routeArguments(m_state));
     return DeviceResult::success();
 }
 
@@ -126,7 +146,7 @@ DeviceResult SceneBook::remove(int index)
         return noSuchScene();
     const SCENE_INFO scene = *it;
     m_state.scenes.erase(it);
-    notify(QStringLiteral("syncSceneInfo"), sceneArgs(scene));
+    announce(QStringLiteral("syncSceneInfo"), scene, scene.groupIndex);
     return DeviceResult::success();
 }
 
@@ -141,7 +161,7 @@ DeviceResult SceneBook::rename(int index, const QString& name)
     scene.name = DeviceNameRule::cut(name);
     m_state.scenes.erase(it);
     m_state.scenes.insert(scene);
-    notify(QStringLiteral("syncSceneInfo"), sceneArgs(scene));
+    announce(QStringLiteral("syncSceneInfo"), scene, scene.groupIndex);
     return DeviceResult::success();
 }
 
@@ -149,7 +169,7 @@ DeviceResult SceneBook::clear()
 {
     for (const SCENE_INFO& s : m_state.groupScenes(m_state.currentGroup))
         m_state.scenes.erase(s);
-    notify(QStringLiteral("syncSceneInfo"), sceneArgs(SCENE_INFO()));
+    announce(QStringLiteral("syncSceneInfo"), SCENE_INFO(), m_state.currentGroup);
     return DeviceResult::success();
 }
 
@@ -170,6 +190,8 @@ DeviceResult SceneBook::setPolling(const QList<int>& scenes, int seconds)
         return DeviceResult::failure(QStringLiteral("no such group"));
     if (seconds < MinPollingSeconds || seconds > MaxPollingSeconds)
         return DeviceResult::failure(QStringLiteral("bad polling interval"));
+    // A scene deleted after the plan was stored stays in it and is passed
+    // over while the plan plays; a new plan names stored scenes only.
     for (int index : scenes) {
         if (find(g.index, index) == m_state.scenes.end())
             return noSuchScene();
@@ -179,6 +201,7 @@ DeviceResult SceneBook::setPolling(const QList<int>& scenes, int seconds)
     m_state.replaceGroup(g);
     QCborMap args;
     args.insert(QStringLiteral("group"), NetSdkCodec::toCbor(g));
+    m_lastChange = args;
     notify(QStringLiteral("syncScenePollingPara"), args);
     return DeviceResult::success();
 }
@@ -194,6 +217,7 @@ DeviceResult SceneBook::startPolling()
     QCborMap args;
     args.insert(QStringLiteral("group"), g.index);
     args.insert(QStringLiteral("running"), true);
+    m_lastChange = args;
     notify(QStringLiteral("pollingStatus"), args);
     return DeviceResult::success();
 }
@@ -205,6 +229,7 @@ DeviceResult SceneBook::stopPolling()
     QCborMap args;
     args.insert(QStringLiteral("group"), group);
     args.insert(QStringLiteral("running"), false);
+    m_lastChange = args;
     notify(QStringLiteral("pollingStatus"), args);
     return DeviceResult::success();
 }
@@ -214,7 +239,68 @@ DeviceResult SceneBook::advancePolling()
     const SCREEN_GROUP_INFO g = m_state.screenGroup(m_state.pollingGroup);
     if (g.index < 0 || g.pollingScenes.isEmpty())
         return DeviceResult::failure(QStringLiteral("no polling plan"));
+    const int count = g.pollingScenes.size();
     const int at = g.pollingScenes.indexOf(g.currentScene);
-    const int next = g.pollingScenes.at((at + 1) % g.pollingScenes.size());
-    return load(g.index, next);
+    for (int step = 1; step <= count; ++step) {
+        const int next = g.pollingScenes.at((at + step) % count);
+        if (find(g.index, next) != m_state.scenes.end())
+            return load(g.index, next);
+    }
+    return DeviceResult::failure(QStringLiteral("no scene of the plan is stored"));
+}
+
+DeviceResult SceneBook::storeSnapshot(const QString& name, const QByteArray& picture)
+{
+    if (name.isEmpty() || name.size() > MaxSnapName)
+        return DeviceResult::failure(QStringLiteral("bad snapshot name"));
+    if (picture.size() > MaxSnapBytes)
+        return DeviceResult::failure(QStringLiteral("snapshot too large"));
+    // A JPEG starts with the SOI marker; the rest must decode as well, with
+    // the picture's size checked before anything is allocated for it.
+    if (!picture.startsWith(QByteArray::fromHex("ffd8")))
+        return DeviceResult::failure(QStringLiteral("snapshot is not a JPEG"));
+    QBuffer buffer;
+    buffer.setData(picture);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize size = reader.size();
+    constexpr int MaxSide = 8192;
+    if (!size.isValid() || size.width() > MaxSide || size.height() > MaxSide || reader.read().isNull())
+        return DeviceResult::failure(QStringLiteral("snapshot does not decode"));
+    m_snapshots.insert(name, picture);
+    return DeviceResult::success();
+}
+
+QString SceneBook::controlHelp()
+{
+    return QStringLiteral(
+        "  scene save GROUP INDEX NAME  save a group's windows as a scene (front panel)\n"
+        "  scene call INDEX             load a scene of the current group\n"
+        "  scene delete INDEX           delete a scene of the current group\n"
+        "  plan SECONDS INDEX...        the current group's scene plan and its interval\n"
+        "  poll start|stop|step         start or stop the plan, or load its next scene now\n"
+        "  snaps                        the scene snapshots kept: name and bytes\n");
+}
+
+QStringList SceneBook::statusLines() const
+{
+    QStringList lines;
+    for (const SCREEN_GROUP_INFO& g : m_state.groups) {
+        QStringList scenes;
+        for (const SCENE_INFO& s : m_state.groupScenes(g.index))
+            scenes << QStringLiteral("%1 \"%2\"").arg(s.index).arg(s.name);
+        lines << QStringLiteral("group %1 scenes: %2")
+                     .arg(g.index)
+                     .arg(scenes.isEmpty() ? QStringLiteral("none") : scenes.join(QStringLiteral(", ")));
+        QStringList plan;
+        for (int index : g.pollingScenes)
+            plan << QString::number(index);
+        lines << QStringLiteral("group %1 plan: %2, interval %3 s, %4, current scene %5")
+                     .arg(g.index)
+                     .arg(plan.isEmpty() ? QStringLiteral("empty") : plan.join(QLatin1Char(' ')))
+                     .arg(g.pollingInterval)
+                     .arg(isPolling(g.index) ? QStringLiteral("playing") : QStringLiteral("stopped"))
+                     .arg(g.currentScene);
+    }
+    return lines;
 }

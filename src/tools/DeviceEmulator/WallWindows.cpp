@@ -120,7 +120,10 @@ DeviceResult WallWindows::open(const WINDOW_INFO& window)
     if (m_state.window(window.groupIndex, window.id).id >= 0)
         return DeviceResult::failure(QStringLiteral("window already open"));
     const std::set<WINDOW_INFO> group = m_state.groupWindows(window.groupIndex);
-    if (int(group.size()) >= m_state.devInfo.windowCount)
+    // The background picture is no window the operator opened: it takes its
+    // resource unit on each screen (checkResources) but no place in the count.
+    const auto opened = std::count_if(group.begin(), group.end(), [](const WINDOW_INFO& w) { return !w.background; });
+    if (opened >= m_state.devInfo.windowCount)
         return DeviceResult::failure(QStringLiteral("too many windows"));
     if (m_state.inputPort(window.source).portIndex < 0)
         return DeviceResult::failure(QStringLiteral("no such input"));
@@ -242,13 +245,23 @@ DeviceResult WallWindows::clear(int group)
         return DeviceResult::failure(QStringLiteral("no such group"));
     if (m_state.isMatrix())
         return DeviceResult::failure(QStringLiteral("not on a matrix switcher"));
-    for (const WINDOW_INFO& w : m_state.groupWindows(group))
-        m_state.windows.erase(w);
+    // Clearing takes the operator's windows; the background stays until it is
+    // switched off.
+    bool kept = false;
+    for (const WINDOW_INFO& w : m_state.groupWindows(group)) {
+        if (w.background)
+            kept = true;
+        else
+            m_state.windows.erase(w);
+    }
     if (m_notify) {
         QCborMap args;
         args.insert(QStringLiteral("group"), group);
         m_notify(QStringLiteral("syncClearWindow"), args);
     }
+    // The others emptied their list: they learn the background is still there.
+    if (kept)
+        announce(group);
     return DeviceResult::success();
 }
 

@@ -2,12 +2,21 @@
 // and shows one page that the main window does not open, so the page can be
 // tried by hand.
 
+#include "AddInputClipDialog/AddInputClipDialog.h"
+#include "AddInputGroupDialog/AddInputGroupDialog.h"
 #include "BackupRestoreWidget/BackupRestoreWidget.h"
 #include "Decoder/DecoderManageWidget.h"
+#include "DetailedEdidWidget/DetailedEdidWidget.h"
+#include "EdidManageWidget/EdidManageWidget.h"
+// Resolution pages
+#include "DetailedResolutionDialog/DetailedResolutionDialog.h"
+#include "ResolutionManageWidget/ResolutionManageWidget.h"
 #include "DeviceConfigManage.h"
+#include "InputGroupManager.h"
 #include "Peripherals/PeripheralsWidget.h"
 #include "Startup/ClientStartup.h"
 #include "UICanvasView.h"
+#include "UpgradeWidget/UpgradeWidget.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,12 +30,48 @@ namespace {
 
 using PageMaker = std::function<QWidget *()>;
 
+// Maintenance: the clip dialog on the device's first input, at its size.
+QWidget *maintenanceClipDialog()
+{
+    const auto inputs = DeviceConfigManage::getInstance()->getInputCardPortList(false);
+    const NET_SDK::_CARD_PORT_INFO first = inputs.empty() ? NET_SDK::_CARD_PORT_INFO() : *inputs.begin();
+    auto *dialog = new AddInputClipDialog(qMax(0, first.portIndex), QSize(first.inputWidth, first.inputHeight));
+    dialog->setClip(QRect(0, 0, first.inputWidth / 2, first.inputHeight / 2));
+    return dialog;
+}
+
 const std::map<QString, PageMaker> &pages()
 {
     static const std::map<QString, PageMaker> table = {
         {QStringLiteral("backup"), [] { return new BackupRestoreWidget; }},
         {QStringLiteral("peripherals"), [] { return new PeripheralsWidget; }},
         {QStringLiteral("decoder"), [] { return new DecoderManageWidget; }},
+        // Maintenance pages: firmware upgrade, the clip of the first input
+        // over its preview tile, and a new input group.
+        {QStringLiteral("upgrade"), [] { return new UpgradeWidget; }},
+        {QStringLiteral("clip"), [] { return maintenanceClipDialog(); }},
+        {QStringLiteral("group"), [] {
+             InputGroupManager::getInstance()->refresh();
+             return new AddInputGroupDialog;
+         }},
+        // EDID pages: the slot list, and the detail page on input 0 with the
+        // slot page's working file
+        {QStringLiteral("edids"), [] { return new EdidManageWidget; }},
+        {QStringLiteral("edid"), [] {
+             auto *page = new DetailedEdidWidget;
+             page->setEdidIndex(0);
+             page->setWorkingFile(EdidManageWidget::workingFilePath());
+             return page;
+         }},
+        // Resolution pages: the timing editor adding a resolution, and the
+        // device's resolution list
+        {QStringLiteral("resolution"), [] {
+             auto *dialog = new DetailedResolutionDialog;
+             dialog->setMode(0);
+             dialog->setResolution(-1);
+             return dialog;
+         }},
+        {QStringLiteral("resolutions"), [] { return new ResolutionManageWidget; }},
     };
     return table;
 }

@@ -29,6 +29,7 @@
 #include "UICanvasWindowItem.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHash>
 #include <QJsonObject>
 #include <QLabel>
@@ -45,6 +46,10 @@ class EditWindowFixture
 {
 public:
     using WINDOW_INFO = NET_SDK::_WINDOW_INFO;
+
+    // Scene snapshots and other files the page writes into its working
+    // folder land in the tests' own folder.
+    EditWindowFixture() { QDir::setCurrent(ClientTestEnv::path(QStringLiteral("work"))); }
 
     // Starts the emulator (config applied to its built-in state, then
     // prepare run on it), logs the client in and shows the main window with
@@ -274,14 +279,7 @@ public:
     }
     void dropAt(const QPointF &scenePos, const QMimeData *data)
     {
-        const QPoint p = viewPoint(scenePos);
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(p, actions, data, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &enter);
-        QDragMoveEvent moveEvent(p, actions, data, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &moveEvent);
-        QDropEvent drop(p, actions, data, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &drop);
+        ClientTestDialogs::dropOnto(view->viewport(), viewPoint(scenePos), data, Qt::NoButton);
     }
     void dropInput(const QPointF &scenePos, int port)
     {

@@ -151,7 +151,8 @@ void tst_EditWindow::programmingTabIsThePage()
     QCOMPARE(child<QPushButton>(f.page, "pushButtonRefresh")->text(), QStringLiteral("刷新"));
     QCOMPARE(child<QPushButton>(f.page, "pushButtonClear")->text(), QStringLiteral("清屏"));
     QVERIFY(child<QPushButton>(f.page, "pushButtonOSD")->isVisible());
-    QVERIFY(!child<QPushButton>(f.page, "pushButtonSplitLayout")->isVisible());
+    // The layout menu is offered on every group; its edit buttons only in layout-edit mode.
+    QVERIFY(child<QPushButton>(f.page, "pushButtonSplitLayout")->isVisible());
     QVERIFY(!child<QPushButton>(f.page, "pushButtonSplitLayoutEdit")->isVisible());
     QVERIFY(!child<QPushButton>(f.page, "pushButtonSplitLayoutSave")->isVisible());
     // The device reports no preview: no thumbnail strip.

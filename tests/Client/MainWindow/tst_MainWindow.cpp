@@ -7,7 +7,7 @@
 #include "MainWindow/MainWindow.h"
 #include "MainWindow/VersionDialog.h"
 #include "EditWindow/EditWindow.h"
-#include "Pages/MatrixWindow.h"
+#include "Matrix/MatrixWindow.h"
 #include "Preview/GetPreviewPicThread.h"
 #include "Preview/PreviewManage.h"
 #include "SetScreen/SetScreenWindow.h"

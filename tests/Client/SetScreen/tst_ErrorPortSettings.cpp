@@ -64,14 +64,7 @@ void doubleClickItem(QListWidget *list, QListWidgetItem *item)
 // A drop as the list gets it from a drag of another list.
 bool dropOnto(QListWidget *list, const QPoint &pos, const QMimeData *data)
 {
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &enter);
-    QDragMoveEvent move(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &move);
-    QDropEvent drop(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &drop);
-    return drop.isAccepted();
+    return ClientTestDialogs::dropOnto(list->viewport(), pos, data);
 }
 
 QImage picture(const QIcon &icon)

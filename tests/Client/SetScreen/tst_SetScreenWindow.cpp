@@ -202,7 +202,8 @@ void tst_SetScreenWindow::canvasFitOfEmptyScene()
 void tst_SetScreenWindow::libraryResolutionsAndScenes()
 {
     ResolutionManager *resolutions = ResolutionManager::getInstance();
-    QCOMPARE(resolutions->item(ResolutionManager::CustomIndex).index, -1);
+    // Before a login the two fixed indexes are there already.
+    QCOMPARE(resolutions->item(ResolutionManager::CustomIndex).index, ResolutionManager::CustomIndex);
     KestraneFixture device;
     QVERIFY2(device.start(), qPrintable(device.error()));
     QVERIFY(device.model().saveScene(0, QStringLiteral("Morning")));

@@ -857,9 +857,9 @@ void DeviceModelTest::badConfigLeavesStateUntouched_data()
     QTest::newRow("too many accounts") << many + "]}" << "at most 12 accounts";
     QTest::newRow("inputs not a list") << QByteArray(R"({"inputs":{"a":1}})") << R"("inputs" must be an array)";
     QByteArray ports = "{\"inputs\":[{}";
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 80; ++i)
         ports += ",{}";
-    QTest::newRow("too many inputs") << ports + "]}" << R"("inputs" holds at most 64 ports)";
+    QTest::newRow("too many inputs") << ports + "]}" << R"("inputs" holds at most 80 ports)";
     QTest::newRow("input without pixels") << QByteArray(R"({"inputs":[{"width":0}]})") << R"("inputs"[0]: "width")";
     QTest::newRow("negative card type") << QByteArray(R"({"outputs":[{"cardType":-1}]})") << R"("outputs"[0]: "cardType")";
     QTest::newRow("signal not a flag") << QByteArray(R"({"inputs":[{"signal":"yes"}]})") << R"("signal" must be true or false)";
@@ -873,7 +873,7 @@ void DeviceModelTest::badConfigLeavesStateUntouched_data()
     QTest::newRow("windows not a list") << QByteArray(R"({"windows":5})") << R"("windows" must be an array)";
     QTest::newRow("window not an object") << QByteArray(R"({"windows":[3]})") << R"("windows"[0] must be an object)";
     QTest::newRow("window on a missing input") << QByteArray(R"({"windows":[{"source":40}]})") << "no such input";
-    QTest::newRow("window source past the ports") << QByteArray(R"({"windows":[{"source":77}]})") << R"("source")";
+    QTest::newRow("window source past the ports") << QByteArray(R"({"windows":[{"source":80}]})") << R"("source")";
     QTest::newRow("window without a source") << QByteArray(R"({"windows":[{"source":-1}]})") << "no such input";
     QTest::newRow("window beside the wall") << QByteArray(R"({"windows":[{"x":10000}]})") << "window outside the wall";
     QTest::newRow("window without width") << QByteArray(R"({"windows":[{"width":0}]})") << R"("width")";

@@ -1,7 +1,0 @@
-#include "Pages/AudioControl.h"
-
-AudioControl::AudioControl(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("AudioControl"));
-}

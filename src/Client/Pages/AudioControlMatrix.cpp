@@ -1,7 +1,0 @@
-#include "Pages/AudioControlMatrix.h"
-
-AudioControlMatrix::AudioControlMatrix(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("AudioControlMatrix"));
-}

@@ -1,0 +1,35 @@
+#include "Scene/SceneSnapshot.h"
+
+#include "UICanvasView.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPixmap>
+
+QString SceneSnapshot::path(int group, int scene)
+{
+    return QStringLiteral("./scene/images/%1_%2.jpg").arg(group + 1).arg(scene + 1);
+}
+
+QIcon SceneSnapshot::thumbnail(int group, int scene)
+{
+    QImageReader reader(path(group, scene));
+    // The header first: only a sane size is decoded.
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() <= MaxSide && size.height() <= MaxSide) {
+        const QImage image = reader.read();
+        if (!image.isNull())
+            return QIcon(QPixmap::fromImage(image));
+    }
+    return QIcon(QStringLiteral(":/images/scene_lose"));
+}
+
+bool SceneSnapshot::write(UICanvasView *view, int group, int scene)
+{
+    return view && view->saveToImage(path(group, scene));
+}
+
+void SceneSnapshot::remove(int group, int scene)
+{
+    QFile::remove(path(group, scene));
+}
