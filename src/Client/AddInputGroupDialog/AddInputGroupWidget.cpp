@@ -11,6 +11,7 @@
 #include "ui_AddInputGroupWidget.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 AddInputGroupWidget::AddInputGroupWidget(QWidget *parent)
     : QWidget(parent)
@@ -69,10 +70,17 @@ void AddInputGroupWidget::on_pushButtonRemoveAll_clicked()
 
 void AddInputGroupWidget::on_pushButtonOk_clicked()
 {
+    // The form stays usable under the main window's mask; while the device
+    // answers it takes no second click (a double click would add the group
+    // twice), and it may be gone when the answer comes.
+    QPointer<AddInputGroupWidget> self(this);
     bool added = false;
+    setEnabled(false);
     {
         MaskGuard mask;
         QCoreApplication::processEvents();
+        if (!self)
+            return;
         InputGroupManager *groups = InputGroupManager::getInstance();
         NET_SDK::_INPUT_GROUP_INFO group;
         group.index = groups->getFreeIndex();
@@ -82,6 +90,9 @@ void AddInputGroupWidget::on_pushButtonOk_clicked()
         m_group = group;
         added = groups->add(group, true);
     }
+    if (!self)
+        return;
+    setEnabled(true);
     if (added) {
         DialogForm::acceptHolder(this);
         return;

@@ -31,6 +31,12 @@ AudioControl::AudioControl(QWidget *parent)
             &AudioControl::buttonClicked);
     connect(DeviceConfigManage::getInstance(), &DeviceConfigManage::inputcardChanged, this,
             &AudioControl::refreshPort);
+    // Another client's choice: the radios show it, and a click on it is
+    // then told apart from a second click on the page's own choice.
+    connect(DeviceConfigManage::getInstance(), &DeviceConfigManage::syncAudioOut, this, [this] {
+        if (isVisible())
+            refresh();
+    });
 }
 
 AudioControl::~AudioControl() = default;

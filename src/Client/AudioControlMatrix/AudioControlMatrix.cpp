@@ -52,6 +52,12 @@ void AudioControlMatrix::initConnect()
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
     connect(device, &DeviceConfigManage::presetLoaded, this, &AudioControlMatrix::refreshMatrixStatus);
     connect(device, &DeviceConfigManage::syncSwitchVideo, this, &AudioControlMatrix::refreshMatrixStatus);
+    // A plan that stops sends no preset: the output columns follow the state itself.
+    connect(device, &DeviceConfigManage::pollingStatus, this, &AudioControlMatrix::refreshMatrixStatus);
+    connect(device, &DeviceConfigManage::syncAudioOut, this, [this] {
+        if (isVisible())
+            refreshAudioOut();
+    });
 }
 
 bool AudioControlMatrix::eventFilter(QObject *watched, QEvent *event)
@@ -126,6 +132,7 @@ void AudioControlMatrix::buildTable()
         auto *cell = new OutputAudioPortWidget;
         top->setCellWidget(0, column, cell);
         connect(cell, &OutputAudioPortWidget::muteRefused, this, &AudioControlMatrix::reread);
+        connect(cell, &OutputAudioPortWidget::busy, this, &AudioControlMatrix::setDisabled);
         if (column == 0)
             connect(cell, &OutputAudioPortWidget::AudioOutChange, this, &AudioControlMatrix::AudioOutChange);
         else

@@ -45,12 +45,11 @@ void OutputAudioPortWidget::on_checkBoxMute_clicked()
 {
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
     const bool mute = m_ui->checkBoxMute->isChecked();
-    // The box stays still while the device answers: no second click meanwhile.
-    m_ui->checkBoxMute->setEnabled(false);
+    emit busy(true);
     // Unmuting an output plays the audio input on it.
     const bool sent = m_audioOutput ? device->setAudioOut(AudioSource::None, !mute)
                                     : device->switchVideo(mute ? AudioSource::None : AudioSource::AudioInput, m_port, NET_SDK::MATRIX_SWITCH_AUDIO);
-    m_ui->checkBoxMute->setEnabled(true);
+    emit busy(false);
     if (!sent) {
         MessageBoxDialog::critical(nullptr, tr("操作失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         // The page re-reads what the device has.

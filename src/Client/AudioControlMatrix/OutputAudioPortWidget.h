@@ -34,6 +34,9 @@ signals:
     void AudioMatrixChange();
     // The device refused the box's change.
     void muteRefused();
+    // While the device answers a click of the box: the page takes no other
+    // click, so no second request starts inside the first.
+    void busy(bool waiting);
 
 private slots:
     void on_checkBoxMute_clicked();

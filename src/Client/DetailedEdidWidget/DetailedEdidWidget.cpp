@@ -6,6 +6,19 @@
 
 #include "DetailedResolutionDialog/ui_DetailedTimingForm.h"
 
+namespace {
+
+// The texts the shared form looks up in this page's own context (its file
+// dialogs and boxes), listed for the catalogs.
+[[maybe_unused]] const char *const pageTexts[] = {
+    QT_TRANSLATE_NOOP("DetailedEdidWidget", "Import"),
+    QT_TRANSLATE_NOOP("DetailedEdidWidget", "Export"),
+    QT_TRANSLATE_NOOP("DetailedEdidWidget", "Failed to write file!"),
+    QT_TRANSLATE_NOOP("DetailedEdidWidget", "Failed to import file!"),
+};
+
+} // namespace
+
 DetailedEdidWidget::DetailedEdidWidget(QWidget *parent)
     : DetailedTimingForm("DetailedEdidWidget", parent)
 {

@@ -432,6 +432,10 @@ void EditWindow::switchScreen(int index)
     CanvasFit::reScale(m_canvasView);
 
     reloadWindow();
+    // The background tiles are fetched from the device: a switch reported
+    // meanwhile has drawn its own group.
+    if (superseded())
+        return;
     if (!read)
         reportWindowsUnread();
 
@@ -1450,6 +1454,8 @@ void EditWindow::on_pushButtonSplitLayoutEdit_clicked()
         ui->pushButtonSplitLayoutEdit->setText(tr("编辑布局"));
     }
     reloadVirtualScreen();
+    // Leaving the drawing, the lock of a playing plan applies again.
+    m_scenes->updateLock();
 }
 
 void EditWindow::on_pushButtonSplitLayoutSave_clicked()

@@ -61,6 +61,9 @@ public:
     ScreenSwitchWidget *screenSwitchWidget() const;
     // scenes: the tool bar the page locks while a scene plan plays
     QWidget *toolBarWidget() const;
+    // The custom layout is being drawn: the canvas holds its areas, not the
+    // device's windows.
+    bool isLayoutEditMode() const;
 
     // Opens a window of the current group over the wall rectangle; false
     // (with the reason shown) when the page or the device refuses it.
@@ -125,8 +128,6 @@ private:
     void initConnect();
     void connectCanvas(UICanvasItemManager *manager, bool connect);
 
-    // Free layout, or the custom layout while it is being edited.
-    bool isLayoutEditMode() const;
     bool isResizable() const;
     bool hasView() const { return !m_canvasView.isNull(); }
 

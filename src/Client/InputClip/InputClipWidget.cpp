@@ -10,6 +10,7 @@
 #include "DeviceConfigManage.h"
 
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -159,9 +160,16 @@ void InputClipWidget::TContainer_newGeometry(QRect rect)
 
 void InputClipWidget::on_pushButtonSave_clicked()
 {
+    // No second Save (nor Cancel) while the device answers; the dialog may
+    // be gone when the answer comes.
+    QPointer<InputClipWidget> self(this);
+    setEnabled(false);
     const bool saved = DeviceConfigManage::getInstance()->setInputCardClip(
         m_input, ui->spinBoxLeft->value(), ui->spinBoxTop->value(), ui->spinBoxRight->value(),
         ui->spinBoxBottom->value());
+    if (!self)
+        return;
+    setEnabled(true);
     if (!saved) {
         MessageBoxDialog::critical(this, tr("保存失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;

@@ -27,6 +27,7 @@ MatrixPollingWidget::MatrixPollingWidget(QWidget *parent)
     , ui(new Ui::MatrixPollingWidget)
 {
     ui->setupUi(this);
+    ui->listWidgetScene->installEventFilter(this);
     ui->listWidgetScene->viewport()->installEventFilter(this);
     ui->toolButtonSettings->installEventFilter(this);
     connect(device(), &DeviceConfigManage::presetLoaded, this, &MatrixPollingWidget::onPresetLoaded);

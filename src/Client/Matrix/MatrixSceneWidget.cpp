@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
 
 using namespace NET_SDK;
 
@@ -31,6 +32,9 @@ MatrixSceneWidget::MatrixSceneWidget(QWidget *parent)
     , m_menu(new QMenu(this))
 {
     ui->setupUi(this);
+    // The lock takes the list's keys and menu key as well as its viewport's
+    // mouse, so a preset cannot be called from the keyboard while one plays.
+    ui->listWidgetScene->installEventFilter(this);
     ui->listWidgetScene->viewport()->installEventFilter(this);
     ui->toolButtonClear->installEventFilter(this);
     QAction *call = m_menu->addAction(QIcon(QStringLiteral(":/icons/scene-call")), tr("调用场景"));
@@ -135,15 +139,24 @@ bool MatrixSceneWidget::eventFilter(QObject *watched, QEvent *event)
 
 void MatrixSceneWidget::on_toolButtonClear_clicked()
 {
+    // The question, the event pass and the device call run event loops: the
+    // page may go meanwhile.
+    QPointer<MatrixSceneWidget> self(this);
     if (MessageBoxDialog::question(nullptr, tr("是否要删除全部场景？"), __FILE__, __LINE__, Q_FUNC_INFO)
-        != QDialog::Accepted)
+            != QDialog::Accepted
+        || !self)
         return;
     MaskGuard mask;
     QCoreApplication::processEvents();
+    if (!self)
+        return;
     // The thumbnails to remove are those of the presets the device held just
     // before, in the group of the last refresh.
     const std::set<_SCENE_INFO> scenes = device()->getSceneInfoList();
-    if (!device()->clearScene()) {
+    const bool cleared = device()->clearScene();
+    if (!self)
+        return;
+    if (!cleared) {
         mask.close();
         MessageBoxDialog::critical(nullptr, tr("清空场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;

@@ -157,6 +157,7 @@ UICanvasView *MatrixWindow::canvasView() const
 void MatrixWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    m_shown = true;
     if (UICanvasItemManager *items = manager()) {
         m_canvasConnections << connect(items, &UICanvasItemManager::droppedWindow, this, &MatrixWindow::droppedWindow)
                             << connect(items, &UICanvasItemManager::mousePressWindow, this,
@@ -170,6 +171,7 @@ void MatrixWindow::showEvent(QShowEvent *event)
 
 void MatrixWindow::hideEvent(QHideEvent *event)
 {
+    m_shown = false;
     clearWindow();
     for (const QMetaObject::Connection &connection : qAsConst(m_canvasConnections))
         disconnect(connection);
@@ -473,7 +475,7 @@ void MatrixWindow::takeSnapshot(int scene, bool afterSave)
     // an empty grid as the preset's.
     UICanvasItemManager *items = manager();
     UICanvasView *view = items ? items->getCurrentCanvasView() : nullptr;
-    if (!isVisible() || !m_view || !view) {
+    if (!m_shown || !isVisible() || !m_view || !view) {
         qCDebug(lcClient) << "MatrixWindow: page hidden or without view, no snapshot of preset" << scene + 1;
         return;
     }

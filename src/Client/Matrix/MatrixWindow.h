@@ -86,6 +86,9 @@ private:
     int m_groupIndex = -1;
     int m_renewed = 0;
     QList<QMetaObject::Connection> m_canvasConnections;
+    // Between a show and the next hide (a minimised window is hidden so, yet
+    // still reports itself visible): the grid's windows stand only then.
+    bool m_shown = false;
 
     static MatrixWindow *s_instance;
 };

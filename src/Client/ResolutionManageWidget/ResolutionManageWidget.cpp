@@ -9,6 +9,7 @@
 #include "Log/ClientLogging.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
+#include "ResolutionListFile.h"
 #include "ResolutionManager.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,9 @@ using namespace NET_SDK;
 
 namespace {
 
-constexpr qint32 ListFileMagic = 0x02022588;
+constexpr qint32 ListFileMagic = ResolutionListFile::Magic;
+// A whole list is far smaller: 256 records of a few hundred bytes.
+constexpr qint64 MaxListFileBytes = 1024 * 1024;
 const char *const ListFileVersion = "1.0.0.0";
 constexpr int IndexRole = 256;
 
@@ -205,6 +208,12 @@ void ResolutionManageWidget::on_pushButtonImport_clicked()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         MessageBoxDialog::critical(this, tr("打开文件失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    // 256 records of a few hundred bytes at the most: a larger file (or a
+    // device that tells no size) is none of ours and is not read into memory.
+    if (file.isSequential() || file.size() > MaxListFileBytes) {
+        MessageBoxDialog::critical(this, tr("不是有效的配置文件！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     QDataStream in(&file);

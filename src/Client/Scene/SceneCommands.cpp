@@ -50,8 +50,9 @@ SceneCommands::SceneCommands(EditWindow *page)
 
 bool SceneCommands::snapshotNow(int group, int scene)
 {
+    // The canvas of a custom layout being drawn shows areas, not the scene.
     UICanvasView *view = m_page->canvasView();
-    if (!view || m_page->currentGroupIndex() != group)
+    if (!view || m_page->currentGroupIndex() != group || m_page->isLayoutEditMode())
         return false;
     return SceneSnapshot::write(view, group, scene);
 }
@@ -130,7 +131,8 @@ void SceneCommands::callScene(int index)
 void SceneCommands::onPresetLoaded(int index)
 {
     qCDebug(lcScenes) << "presetLoaded" << index;
-    if (!m_page->canvasView())
+    // The areas of a custom layout being drawn are not the device's windows.
+    if (!m_page->canvasView() || m_page->isLayoutEditMode())
         return;
     m_page->clearWindow(false);
     m_page->reloadWindow();
@@ -158,7 +160,10 @@ void SceneCommands::groupShown(int group)
 
 void SceneCommands::updateLock()
 {
-    const bool locked = device()->isPollingSceneCurrent();
+    // While the custom layout is drawn the canvas holds areas, not the
+    // device's windows: a plan does not lock them, nor the buttons that
+    // leave or save the drawing.
+    const bool locked = device()->isPollingSceneCurrent() && !m_page->isLayoutEditMode();
     if (UICanvasView *view = m_page->canvasView())
         view->setEnabled(!locked);
     m_page->attributeWidget()->setEnabled(!locked);

@@ -17,6 +17,9 @@ QIcon SceneSnapshot::thumbnail(int group, int scene)
     // The header first: only a sane size is decoded.
     const QSize size = reader.size();
     if (size.isValid() && size.width() <= MaxSide && size.height() <= MaxSide) {
+        // Decoded at the size of the list's icons: a full-size picture per
+        // scene would be held for nothing.
+        reader.setScaledSize(size.scaled(ThumbnailSize, Qt::KeepAspectRatio));
         const QImage image = reader.read();
         if (!image.isNull())
             return QIcon(QPixmap::fromImage(image));

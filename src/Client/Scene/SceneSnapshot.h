@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QSize>
 #include <QString>
 
 class UICanvasView;
@@ -13,6 +14,8 @@ public:
     // Pictures larger than this on a side are not read (a damaged or hostile
     // file must not make the list allocate gigabytes).
     static constexpr int MaxSide = 8192;
+    // The icon size of the lists' icon mode.
+    static constexpr QSize ThumbnailSize{176, 100};
 
     static QString path(int group, int scene);
     // The scene's thumbnail; ":/images/scene_lose" when the file is missing,

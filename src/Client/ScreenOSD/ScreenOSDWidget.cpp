@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSlider>
 
 namespace {
@@ -250,12 +251,23 @@ void ScreenOSDWidget::on_pushButtonUpload_clicked()
 void ScreenOSDWidget::on_pushButtonOk_clicked()
 {
     m_osdInfo.scrollSpeed = ui->comboBoxSpeed->currentIndex();
+    // No second request while the device answers.
+    QPointer<ScreenOSDWidget> self(this);
+    setEnabled(false);
     storeSettings();
+    if (self)
+        setEnabled(true);
 }
 
 void ScreenOSDWidget::on_pushButtonClose_clicked()
 {
-    if (!DeviceConfigManage::getInstance()->setScreenOSDVisible(false, true)) {
+    QPointer<ScreenOSDWidget> self(this);
+    setEnabled(false);
+    const bool closed = DeviceConfigManage::getInstance()->setScreenOSDVisible(false, true);
+    if (!self)
+        return;
+    setEnabled(true);
+    if (!closed) {
         MessageBoxDialog::critical(this, tr("关闭字幕失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }

@@ -203,6 +203,11 @@ UpgradeWidget::CardSection UpgradeWidget::outputSection() const
 
 bool UpgradeWidget::upgrade(const QString &chip, const QString &target, int value, int slot, const QString &path)
 {
+    // The card lookups and the transfer let events run; the page takes no
+    // second upgrade meanwhile, masked main window or not.
+    if (m_transferring)
+        return false;
+    const QScopedValueRollback<bool> transferring(m_transferring, true);
     setProgress(0);
     FirmwareImage image;
     if (!readImage(path, &image))
@@ -226,11 +231,6 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &target, int valu
         return false;
     }
 
-    // The transfer lets events run between packets; the page takes no
-    // second upgrade meanwhile, masked main window or not.
-    if (m_transferring)
-        return false;
-    const QScopedValueRollback<bool> transferring(m_transferring, true);
     MaskGuard mask;
     setEnabled(false);
     letEventsRun();
@@ -246,8 +246,9 @@ bool UpgradeWidget::readImage(const QString &path, FirmwareImage *image) const
         qCDebug(lcClient).noquote() << "固件文件打开失败！" << path;
         return false;
     }
-    // A file larger than any image is refused before it is read into memory.
-    if (file.size() > FirmwareImage::MaxFileSize) {
+    // A file larger than any image is refused before it is read into
+    // memory; a device or pipe tells no size and is no image file.
+    if (file.isSequential() || file.size() > FirmwareImage::MaxFileSize) {
         qCDebug(lcClient).noquote() << "文件校验失败！" << "size" << file.size();
         return false;
     }

@@ -905,6 +905,22 @@
         <source>EDID更新失败！</source>
         <translation>EDID update failed!</translation>
     </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Failed to write file!</source>
+        <translation>Failed to write file!</translation>
+    </message>
+    <message>
+        <source>Failed to import file!</source>
+        <translation>Failed to import file!</translation>
+    </message>
 </context>
 <context>
     <name>DetailedResolutionDialog</name>
@@ -1610,22 +1626,6 @@
     <message>
         <source>重命名</source>
         <translation>Rename</translation>
-    </message>
-    <message>
-        <source>输入</source>
-        <translation>Input</translation>
-    </message>
-    <message>
-        <source>请输入信号名称：</source>
-        <translation>Please enter the signal name:</translation>
-    </message>
-    <message>
-        <source>名称不能为空！</source>
-        <translation>The name cannot be empty!</translation>
-    </message>
-    <message>
-        <source>修改名称失败！</source>
-        <translation>Failed to modify the name!</translation>
     </message>
 </context>
 <context>

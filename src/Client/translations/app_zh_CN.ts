@@ -905,6 +905,22 @@
         <source>EDID更新失败！</source>
         <translation>EDID更新失败！</translation>
     </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Failed to write file!</source>
+        <translation>写入文件失败！</translation>
+    </message>
+    <message>
+        <source>Failed to import file!</source>
+        <translation>导入文件失败！</translation>
+    </message>
 </context>
 <context>
     <name>DetailedResolutionDialog</name>
@@ -962,11 +978,11 @@
     </message>
     <message>
         <source>-</source>
-        <translation>缩小</translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>+</source>
-        <translation>放大</translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>Frequency</source>
@@ -998,7 +1014,7 @@
     </message>
     <message>
         <source>Name：</source>
-        <translation type="unfinished"></translation>
+        <translation>名称：</translation>
     </message>
     <message>
         <source>Import</source>
@@ -1610,22 +1626,6 @@
     <message>
         <source>重命名</source>
         <translation>重命名</translation>
-    </message>
-    <message>
-        <source>输入</source>
-        <translation>输入</translation>
-    </message>
-    <message>
-        <source>请输入信号名称：</source>
-        <translation>请输入信号名称：</translation>
-    </message>
-    <message>
-        <source>名称不能为空！</source>
-        <translation>名称不能为空！</translation>
-    </message>
-    <message>
-        <source>修改名称失败！</source>
-        <translation>修改名称失败！</translation>
     </message>
 </context>
 <context>

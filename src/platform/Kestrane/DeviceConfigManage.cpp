@@ -1169,7 +1169,12 @@ void DeviceConfigManage::applyResolutionList(const QCborMap &args)
         qCWarning(lcKestrane) << "syncResolutionList: malformed list";
         return;
     }
-    postSignal([list]() { ResolutionManager::getInstance()->replaceItems(list); });
+    // The list first, the signal queued, as for the cache's notifications: a
+    // reply that comes before the flush must not be overwritten by this
+    // older list.
+    ResolutionManager *resolutions = ResolutionManager::getInstance();
+    resolutions->setItems(list);
+    postSignal([resolutions]() { emit resolutions->itemsChanged(); });
 }
 
 // ---------------------------------------------------------------- matrix routing

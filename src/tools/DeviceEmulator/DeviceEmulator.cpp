@@ -514,7 +514,12 @@ DeviceModel::Result DeviceEmulator::advancePolling()
 {
     // A step of the device's own: every client hears of it.
     m_origin = nullptr;
-    return m_model.advancePolling();
+    const DeviceModel::Result step = m_model.advancePolling();
+    // A plan none of whose scenes is left ends, and every client hears that
+    // it stopped.
+    if (!step && m_model.pollingGroup() >= 0)
+        m_model.stopPollingScene();
+    return step;
 }
 
 QByteArray DeviceEmulator::previewJpeg()

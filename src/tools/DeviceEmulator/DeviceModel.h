@@ -81,6 +81,8 @@ public:
     bool previewFlag() const { return m_state.previewFlag; }
     int audioOut() const { return m_state.audioOut; }
     bool isPolling(int group) const { return m_scenes.isPolling(group); }
+    // The group whose plan plays; -1 when none does.
+    int pollingGroup() const { return m_state.pollingGroup; }
     // The most windows one screen group holds.
     int maxWindowCount() const { return m_state.devInfo.windowCount; }
     // The wall of a screen group: the union of its screens (empty when none).

@@ -604,9 +604,13 @@ Reply uploadData(DeviceModel& m, Session&, Args args)
     if (!argText(args, "name", name) || !argInt(args, "offset", offset, 0) || !argBytes(args, "data", data, MaxChunk)
         || !argBool(args, "last", last))
         return badArguments();
-    // EDID slots and file store: the store's name, size and room rules
-    if (const Result room = m.edidStore().checkUpload(name, qint64(offset) + data.size()); !room)
-        return refuse(room.error);
+    // The store's name, size and room rules hold for the files pages keep
+    // there; the scene data a restore sends is the device's own, as large
+    // as its scenes.
+    if (name != MaintenanceArea::SceneDataFile) {
+        if (const Result room = m.edidStore().checkUpload(name, qint64(offset) + data.size()); !room)
+            return refuse(room.error);
+    }
     return fromResult(m.maintenance().upload(name, offset, data, last));
 }
 

@@ -268,7 +268,7 @@ DeviceResult MaintenanceArea::upload(const QString& name, int offset, const QByt
     const QByteArray whole = m_uploads.take(name);
     m_state.files.insert(name, whole);
     // The scene file of a matrix switcher is its scene data.
-    if (name == QLatin1String("Qscene.dat") && m_state.isMatrix())
+    if (name == SceneDataFile && m_state.isMatrix())
         m_state.sceneData = whole;
     return DeviceResult::success();
 }

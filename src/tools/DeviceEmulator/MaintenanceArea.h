@@ -19,6 +19,8 @@ public:
     static constexpr int PacketSize = 1024;
     static constexpr int TrailerSize = 76;
     static constexpr qint64 MaxImage = qint64(256) * 1024 * 1024;
+    // The upload that holds a matrix switcher's scene data.
+    static inline const QLatin1String SceneDataFile{"Qscene.dat"};
 
     // A firmware image the device took whole.
     struct Upgrade

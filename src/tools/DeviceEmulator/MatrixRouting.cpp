@@ -130,10 +130,3 @@ QString MatrixRouting::control(const QStringList& words)
     return result.ok ? QStringLiteral("ok") : QStringLiteral("error: ") + result.error;
 }
 
-DeviceResult MatrixRouting::setAudioOut(int source, bool on)
-{
-    if (source < -1 || source > 8)
-        return DeviceResult::failure(QStringLiteral("bad audio source"));
-    m_state.audioOut = on ? source : -1;
-    return DeviceResult::success();
-}

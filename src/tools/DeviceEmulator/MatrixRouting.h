@@ -17,7 +17,6 @@ public:
     DeviceResult switchVideo(int input, const QList<int>& outputs, int type);
     // Output n shows input n (modulo the number of inputs).
     DeviceResult switchOneByOne();
-    DeviceResult setAudioOut(int source, bool on);
     // A route set on the device's front panel: every client hears of it.
     DeviceResult routeFromPanel(int output, int input);
 

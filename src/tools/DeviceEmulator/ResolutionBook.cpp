@@ -112,12 +112,14 @@ QStringList ResolutionBook::controlCommands()
 
 QString ResolutionBook::describe(const _RESOLUTION_INFO& r)
 {
-    return QStringLiteral("%1 \"%2\" mode %3 h %4 %5 %6 %7 total %8 pol %9 v %10 %11 %12 %13 total %14 pol %15 "
+    // The name goes in last: a "%1" in it must stay as typed.
+    return QStringLiteral("%1 \"%NAME\" mode %3 h %4 %5 %6 %7 total %8 pol %9 v %10 %11 %12 %13 total %14 pol %15 "
                           "clock %16 rate %17 d %18 m %19")
-        .arg(r.index).arg(r.name).arg(r.timingMode)
+        .arg(r.index).arg(r.timingMode)
         .arg(r.hActive).arg(r.hFrontPorch).arg(r.hSyncWidth).arg(r.hBackPorch).arg(r.hTotal).arg(r.hSyncPolarity)
         .arg(r.vActive).arg(r.vFrontPorch).arg(r.vSyncWidth).arg(r.vBackPorch).arg(r.vTotal).arg(r.vSyncPolarity)
-        .arg(r.pixelClock).arg(r.refreshRate).arg(r.dClock).arg(r.mClock);
+        .arg(r.pixelClock).arg(r.refreshRate).arg(r.dClock).arg(r.mClock)
+        .replace(QLatin1String("%NAME"), r.name);
 }
 
 QString ResolutionBook::control(const QStringList& words) const

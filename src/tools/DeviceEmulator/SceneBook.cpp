@@ -267,6 +267,8 @@ DeviceResult SceneBook::storeSnapshot(const QString& name, const QByteArray& pic
     constexpr int MaxSide = 8192;
     if (!size.isValid() || size.width() > MaxSide || size.height() > MaxSide || reader.read().isNull())
         return DeviceResult::failure(QStringLiteral("snapshot does not decode"));
+    if (!m_snapshots.contains(name) && m_snapshots.size() >= MaxSnapshots)
+        return DeviceResult::failure(QStringLiteral("too many snapshots"));
     m_snapshots.insert(name, picture);
     return DeviceResult::success();
 }

@@ -21,6 +21,9 @@ public:
     // MaxSnapName characters.
     static constexpr int MaxSnapBytes = 2 * 1024 * 1024;
     static constexpr int MaxSnapName = 64;
+    // A snapshot per stored scene is what a device keeps; a client cannot
+    // fill its memory with pictures under ever new names.
+    static constexpr int MaxSnapshots = 256;
 
     SceneBook(DeviceState& state, ChangeNotifier notify);
 

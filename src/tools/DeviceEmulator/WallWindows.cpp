@@ -144,9 +144,17 @@ DeviceResult WallWindows::open(const WINDOW_INFO& window)
     return DeviceResult::success();
 }
 
-DeviceResult WallWindows::move(const WINDOW_INFO& window)
+WINDOW_INFO WallWindows::operatorWindow(const WINDOW_INFO& window) const
 {
     WINDOW_INFO stored = m_state.window(window.groupIndex, window.id);
+    if (stored.background)
+        stored.id = -1;
+    return stored;
+}
+
+DeviceResult WallWindows::move(const WINDOW_INFO& window)
+{
+    WINDOW_INFO stored = operatorWindow(window);
     if (stored.id < 0)
         return noSuchWindow();
     stored.x = window.x;
@@ -166,7 +174,7 @@ DeviceResult WallWindows::move(const WINDOW_INFO& window)
 
 DeviceResult WallWindows::close(const WINDOW_INFO& window)
 {
-    const WINDOW_INFO stored = m_state.window(window.groupIndex, window.id);
+    const WINDOW_INFO stored = operatorWindow(window);
     if (stored.id < 0)
         return noSuchWindow();
     if (m_state.isMatrix())
@@ -179,7 +187,7 @@ DeviceResult WallWindows::close(const WINDOW_INFO& window)
 
 DeviceResult WallWindows::changeSource(const WINDOW_INFO& window)
 {
-    WINDOW_INFO stored = m_state.window(window.groupIndex, window.id);
+    WINDOW_INFO stored = operatorWindow(window);
     if (stored.id < 0)
         return noSuchWindow();
     if (m_state.inputPort(window.source).portIndex < 0)
@@ -210,17 +218,21 @@ DeviceResult WallWindows::bottom(const WINDOW_INFO& window)
 
 DeviceResult WallWindows::moveToStackEnd(const WINDOW_INFO& window, bool top, const QString& signal)
 {
-    const WINDOW_INFO stored = m_state.window(window.groupIndex, window.id);
+    const WINDOW_INFO stored = operatorWindow(window);
     if (stored.id < 0)
         return noSuchWindow();
     QList<WINDOW_INFO> order = stackOrder(stored.groupIndex);
     order.erase(std::remove_if(order.begin(), order.end(),
                                [&](const WINDOW_INFO& w) { return w.id == stored.id; }),
                 order.end());
-    if (top)
+    if (top) {
         order.append(stored);
-    else
-        order.prepend(stored);
+    } else {
+        // Under every window, still above the background picture.
+        const auto firstWindow =
+            std::find_if(order.begin(), order.end(), [](const WINDOW_INFO& w) { return !w.background; });
+        order.insert(firstWindow, stored);
+    }
     restack(order);
     notifyWindow(signal, m_state.window(stored.groupIndex, stored.id));
     return DeviceResult::success();
@@ -228,7 +240,7 @@ DeviceResult WallWindows::moveToStackEnd(const WINDOW_INFO& window, bool top, co
 
 DeviceResult WallWindows::setAttribute(const WINDOW_INFO& window, const QString& name, bool value)
 {
-    WINDOW_INFO stored = m_state.window(window.groupIndex, window.id);
+    WINDOW_INFO stored = operatorWindow(window);
     if (stored.id < 0)
         return noSuchWindow();
     if (name != QLatin1String("lock"))

@@ -35,6 +35,9 @@ private:
     // 2 over a screen fed by an ultra-high-definition output card, else 1.
     int mode(const NET_SDK::_WINDOW_INFO& window) const;
     QList<NET_SDK::_WINDOW_INFO> stackOrder(int group) const;
+    // The stored window the request names, id -1 when there is none or it is
+    // the background picture, which the operator's window requests never touch.
+    NET_SDK::_WINDOW_INFO operatorWindow(const NET_SDK::_WINDOW_INFO& window) const;
     // Layers from 0 upwards in the given order, each window its units high.
     void restack(const QList<NET_SDK::_WINDOW_INFO>& order);
     // Raises (top) or lowers the window to the end of its group's stack.

@@ -52,6 +52,7 @@ private slots:
     void startAndStop();
     void stepSelectsPlayedPreset();
     void lockedWhilePolling();
+    void planWithoutScenesEnds();
 };
 
 void tst_MatrixPolling::planAsTheDeviceHoldsIt()
@@ -261,6 +262,30 @@ void tst_MatrixPolling::lockedWhilePolling()
     QVERIFY(!page->isPolling());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
     QCOMPARE(f.selected(list), QList<int>({1}));
+}
+
+// A plan whose presets are all gone stops at its next step, and the page
+// hears it like any stop.
+void tst_MatrixPolling::planWithoutScenesEnds()
+{
+    MatrixScenesFixture f;
+    QVERIFY2(f.start(), qPrintable(f.error()));
+    QVERIFY(f.save(0, "A"));
+    QVERIFY(f.device->pollingScene(QList<int>{0}, true, 5, true));
+    MatrixPollingWidget *page = f.plan();
+    QTRY_COMPARE(f.listOf(page)->count(), 1);
+    auto *polling = child<QToolButton>(page, "toolButtonPolling");
+    QTest::mouseClick(polling, Qt::LeftButton);
+    QVERIFY(page->isPolling());
+    QVERIFY(f.device->deleteScene(0, true));
+
+    QSignalSpy status(f.device, &DeviceConfigManage::pollingStatus);
+    QVERIFY(!f.emulator().emulator().advancePolling().ok);
+    QVERIFY(status.wait());
+    QCOMPARE(status.last().at(1).toBool(), false);
+    QVERIFY(!f.emulator().model().isPolling(0));
+    QTRY_VERIFY(!page->isPolling());
+    QVERIFY(!polling->isChecked());
 }
 
 KR_CLIENT_TEST_MAIN(tst_MatrixPolling)

@@ -149,7 +149,10 @@ void tst_SceneList::saveWritesAndUploadsTheSnapshot()
     const QImage shown = pictureOf(SceneFixture::itemOf(scenes->listWidget(), 4)->icon());
     QVERIFY(!shown.isNull());
     QVERIFY(shown != pictureOf(QIcon(QStringLiteral(":/images/scene_lose"))));
-    QCOMPARE(shown, pictureOf(QIcon(QStringLiteral("scene/images/1_5.jpg"))));
+    // Decoded at the icon size, not the snapshot's own.
+    const QSize file = QImageReader(QStringLiteral("scene/images/1_5.jpg")).size();
+    QCOMPARE(SceneFixture::itemOf(scenes->listWidget(), 4)->icon().availableSizes(),
+             QList<QSize>{file.scaled(SceneSnapshot::ThumbnailSize, Qt::KeepAspectRatio)});
 }
 
 void tst_SceneList::saveRefused()

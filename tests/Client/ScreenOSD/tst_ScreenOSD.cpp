@@ -155,7 +155,7 @@ QStringList tst_ScreenOSD::upload(const QString &text)
     textEdit()->setPlainText(text);
     BoxLog boxes;
     QTest::mouseClick(child<QPushButton>(m_dialog.get(), "pushButtonUpload"), Qt::LeftButton);
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
     return boxes.texts;
 }
 
@@ -173,7 +173,8 @@ void tst_ScreenOSD::heightLimit()
     const QString text = QStringLiteral("Hg");
     // The largest font whose text fits, and the next one, from the metrics.
     int fits = 1;
-    while (SubtitleBitmap::textRect(text, testFont(fits + 1)).height() <= limit)
+    // Bounded: a font that stops growing must fail the test, not hang it.
+    while (fits < 2000 && SubtitleBitmap::textRect(text, testFont(fits + 1)).height() <= limit)
         ++fits;
     const int fitHeight = SubtitleBitmap::textRect(text, testFont(fits)).height();
     QVERIFY(SubtitleBitmap::textRect(text, testFont(fits + 1)).height() > limit);

@@ -63,6 +63,7 @@ private slots:
     void uploadRefusals();
     void backgroundTakesNoPlaceInTheWindowCount();
     void clearKeepsTheBackground();
+    void backgroundIsNoOperatorWindow();
     void sceneRecallKeepsTheBackgroundAsSwitched_data();
     void sceneRecallKeepsTheBackgroundAsSwitched();
     void factoryResetDropsPictureAndLayouts();
@@ -140,6 +141,23 @@ void tst_WallPictureDevice::clearKeepsTheBackground()
     QCOMPARE(changes.at(0).at(0).toString(), QStringLiteral("syncClearWindow"));
     QCOMPARE(changes.at(1).at(0).toString(), QStringLiteral("windowListChanged"));
     QCOMPARE(changes.at(1).at(1).value<QCborMap>().value(QStringLiteral("windows")).toArray().size(), 1);
+}
+
+// The operator's window requests never reach the background picture, and a
+// window sent to the bottom stays above it.
+void tst_WallPictureDevice::backgroundIsNoOperatorWindow()
+{
+    QVERIFY(openBackground());
+    QVERIFY(m_model.openWindow(windowAt(0, QRect(0, 0, 1920, 1080))).ok);
+    WINDOW_INFO background = m_model.window(0, WallBackground::WindowId);
+    QVERIFY(!m_model.closeWindow(background).ok);
+    background.x = 100;
+    QVERIFY(!m_model.moveWindow(background).ok);
+    QVERIFY(!m_model.topWindow(background).ok);
+    QCOMPARE(m_model.window(0, WallBackground::WindowId).x, 0);
+    QVERIFY(m_model.bottomWindow(m_model.window(0, 0)).ok);
+    QCOMPARE(m_model.window(0, WallBackground::WindowId).layer, 0);
+    QVERIFY(m_model.window(0, 0).layer > 0);
 }
 
 void tst_WallPictureDevice::sceneRecallKeepsTheBackgroundAsSwitched_data()
