@@ -1,7 +1,7 @@
 #include "BackupRestoreWidget/BackupRestoreWidget.h"
 
+#include "Common/Notice.h"
 #include "Log/ClientLogging.h"
-#include "MainWindow/MainWindow.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 
@@ -29,18 +29,6 @@ const char LineEnd[] = "\r\n";
 void letEventsRun()
 {
     QCoreApplication::processEvents();
-}
-
-void toastSuccess(const QString &text, const char *function)
-{
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showSuccess(text, __FILE__, __LINE__, function);
-}
-
-void toastWarning(const QString &text, const char *function)
-{
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showWarning(text, __FILE__, __LINE__, function);
 }
 
 // A text command the device answered; false when it refused or stayed silent.
@@ -206,7 +194,7 @@ void BackupRestoreWidget::on_pushButtonExport_clicked()
         MessageBoxDialog::critical(this, tr("导出配置文件失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    toastSuccess(tr("导出配置文件成功！"), Q_FUNC_INFO);
+    Notice::success(tr("导出配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void BackupRestoreWidget::refuseFile(const QString &text)
@@ -283,7 +271,7 @@ void BackupRestoreWidget::on_pushButtonImport_clicked()
         }
     }
 
-    toastWarning(tr("正在导入配置文件..."), Q_FUNC_INFO);
+    Notice::warning(tr("正在导入配置文件..."), __FILE__, __LINE__, Q_FUNC_INFO);
     letEventsRun();
     MaskGuard mask;
     letEventsRun();
@@ -291,7 +279,7 @@ void BackupRestoreWidget::on_pushButtonImport_clicked()
     const bool ok = apply(contents);
     mask.close();
     if (ok)
-        toastSuccess(tr("导入配置文件成功！"), Q_FUNC_INFO);
+        Notice::success(tr("导入配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     else
         MessageBoxDialog::critical(this, tr("导入配置文件失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NetSdkRules.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -9,7 +11,7 @@ class QLineEdit;
 class NameLengthRule
 {
 public:
-    static constexpr int MaxBytes = 32;
+    static constexpr int MaxBytes = NET_SDK::MaxDeviceNameBytes;
 
     // The text cut from its end, whole characters at a time, until it fits.
     static QString fitted(const QString &text, int maxBytes = MaxBytes);

@@ -1,7 +1,7 @@
 #include "Decoder/DecoderLeftWidget.h"
 
 #include "Decoder/DecoderLogin.h"
-#include "Decoder/DecoderNotice.h"
+#include "Common/Notice.h"
 #include "Decoder/DecoderSourceItems.h"
 #include "Log/ClientLogging.h"
 #include "Mask/MaskGuard.h"
@@ -100,7 +100,7 @@ void DecoderLeftWidget::onDecoderDisconnected()
         m_disconnectExpected = false;
         return;
     }
-    DECODER_NOTICE(warning, tr("连接已断开！"));
+    Notice::warning(tr("连接已断开！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem* item, int)
@@ -119,7 +119,7 @@ void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem* 
     const NET_SDK::_CARD_PORT_INFO info = DeviceConfigManage::getInstance()->getInputCardPortInfo(port);
     // An address that is not a dotted IPv4 one is no decoder to reach.
     if (info.cardType != NET_SDK::CARD_TYPE_IP || !Helper::isIP(info.ipAddress)) {
-        DECODER_NOTICE(warning, tr("无效的IP卡节点！"));
+        Notice::warning(tr("无效的IP卡节点！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     if (!DecoderLogin::connect(info.ipAddress)) {
@@ -133,7 +133,7 @@ void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem* 
         if (DecoderCommunication::getInstance()->isConnected())
             emit decoderReady();
     });
-    DECODER_NOTICE(success, tr("登录成功！"));
+    Notice::success(tr("登录成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void DecoderLeftWidget::refreshVideoSource()

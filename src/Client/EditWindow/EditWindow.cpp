@@ -1,5 +1,7 @@
 #include "EditWindow/EditWindow.h"
 
+#include "Common/Notice.h"
+#include "Common/ReportLog.h"
 #include "EditWindow/BackgroundFit.h"
 #include "EditWindow/BackgroundTiles.h"
 #include "EditWindow/EditWindowAttributWidget.h"
@@ -11,8 +13,6 @@
 #include "InputPanel/EditWindowLeftWidget.h"
 #include "InputPanel/InputPreviewWidget.h"
 #include "InputPanel/InputSignalWidget.h"
-#include "Common/ReportLog.h"
-#include "MainWindow/MainWindow.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "Preview/PreviewManage.h"
@@ -24,6 +24,7 @@
 #include "ui_EditWindow.h"
 
 #include "DeviceConfigManage.h"
+#include "Helper.h"
 #include "NDIntAttribute.h"
 #include "NDNodeBase.h"
 #include "NetSdkRules.h"
@@ -36,7 +37,6 @@
 #include "UICanvasVirtualScreenItem.h"
 #include "UICanvasWindowItem.h"
 #include "UndoCmdCore.h"
-#include "Helper.h"
 #include "VirtualScreenManager.h"
 
 #include <QtAV/GraphicsItemRenderer.h>
@@ -67,32 +67,6 @@ const QLatin1String TextPrefix("TextNode");
 DeviceConfigManage *device()
 {
     return DeviceConfigManage::getInstance();
-}
-
-// Toasts need the main window; without one (a page on its own) the text
-// still reaches the log with its place.
-void toastError(const QString &text, const char *file, int line, const char *function)
-{
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showError(text, file, line, function);
-    else
-        ReportLog::write(QtCriticalMsg, text, file, line, function);
-}
-
-void toastSuccess(const QString &text, const char *file, int line, const char *function)
-{
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showSuccess(text, file, line, function);
-    else
-        ReportLog::write(QtInfoMsg, text, file, line, function);
-}
-
-void toastWarning(const QString &text, const char *file, int line, const char *function)
-{
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showWarning(text, file, line, function);
-    else
-        ReportLog::write(QtWarningMsg, text, file, line, function);
 }
 
 int unitsOf(int source)
@@ -457,7 +431,7 @@ void EditWindow::switchScreen(int index)
 
 void EditWindow::reportWindowsUnread()
 {
-    toastError(tr("读取窗口列表失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    Notice::error(tr("读取窗口列表失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void EditWindow::reloadWindow()
@@ -507,7 +481,7 @@ void EditWindow::clearWindow(bool send)
         if (!self)
             return;
         if (!cleared) {
-            toastError(tr("清空窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+            Notice::error(tr("清空窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
             return;
         }
     }
@@ -767,7 +741,7 @@ bool EditWindow::isResourceFree(UICanvasWindowItem *item)
     }
     if (NET_SDK::resourcesWithin(NET_SDK::resourceUnitsPerPort(screens, windows), d->getMaxWindowCount()))
         return true;
-    toastError(tr("资源超限，操作无效！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    Notice::error(tr("资源超限，操作无效！"), __FILE__, __LINE__, Q_FUNC_INFO);
     return false;
 }
 
@@ -781,11 +755,11 @@ bool EditWindow::openWindow(int x, int y, int width, int height, int source, int
     const bool hasOutput = std::any_of(group.screens.begin(), group.screens.end(),
                                        [](const NET_SDK::_SCREEN_MAP_INFO &screen) { return screen.outputPort >= 0; });
     if (!hasOutput) {
-        toastError(tr("大屏无效！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("大屏无效！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return false;
     }
     if (!editing && d->getInputCardPortInfo(source).portIndex < 0) {
-        toastError(tr("请选择信号源！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("请选择信号源！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return false;
     }
 
@@ -842,7 +816,7 @@ bool EditWindow::openWindow(int x, int y, int width, int height, int source, int
             else
                 removeWindowItem(live);
         }
-        toastError(tr("开窗失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("开窗失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return false;
     }
     if (UICanvasWindowItem *live = operation.item()) {
@@ -897,7 +871,7 @@ void EditWindow::droppedWindow(UICanvasWindowItem *item, int index, int clip)
     if (!self)
         return;
     if (!changed) {
-        toastError(tr("窗口切换信号源失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("窗口切换信号源失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     UICanvasWindowItem *live = operation.item();
@@ -960,7 +934,7 @@ void EditWindow::preMoveWindow(UICanvasWindowItem *item)
             if (UICanvasWindowItem *live = operation.item())
                 closeItem(live, closing);
         } else {
-            toastError(tr("关窗失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+            Notice::error(tr("关窗失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
             takeBack();
         }
         return;
@@ -970,7 +944,7 @@ void EditWindow::preMoveWindow(UICanvasWindowItem *item)
     if (!self)
         return;
     if (!moved) {
-        toastError(tr("移动窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("移动窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         takeBack();
         return;
     }
@@ -1014,7 +988,7 @@ void EditWindow::preMaximizeWindow(UICanvasWindowItem *item)
     if (!self)
         return;
     if (!moved) {
-        toastError(tr("移动窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("移动窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         restoreDeviceGeometry();
         return;
     }
@@ -1042,7 +1016,7 @@ void EditWindow::preCloseWindow(UICanvasWindowItem *item)
     if (!self)
         return;
     if (!closed) {
-        toastError(tr("关窗失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("关窗失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         // A window dragged off the wall stays where the device has it.
         restoreDeviceGeometry();
         return;
@@ -1082,11 +1056,11 @@ void EditWindow::restackRequest(UICanvasWindowItem *item, bool top)
     std::stable_sort(items.begin(), items.end(),
                      [](const UICanvasWindowItem *a, const UICanvasWindowItem *b) { return a->zValue() < b->zValue(); });
     if (top && items.last() == item) {
-        toastWarning(tr("已经是顶层窗口！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::warning(tr("已经是顶层窗口！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     if (!top && items.first() == item) {
-        toastWarning(tr("已经是底层窗口！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::warning(tr("已经是底层窗口！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     const _WINDOW_INFO record = item->getWindowInfo();
@@ -1095,7 +1069,7 @@ void EditWindow::restackRequest(UICanvasWindowItem *item, bool top)
     if (!self)
         return;
     if (!ok) {
-        toastError(top ? tr("窗口置顶失败！") : tr("窗口置底失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(top ? tr("窗口置顶失败！") : tr("窗口置底失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     restack();
@@ -1131,7 +1105,7 @@ void EditWindow::doubleClickWindow(UICanvasWindowItem *item)
     if (!self)
         return;
     if (!moved) {
-        toastError(tr("移动窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("移动窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     UICanvasWindowItem *live = operation.item();
@@ -1155,7 +1129,7 @@ void EditWindow::lockWindow(UICanvasWindowItem *item)
     QPointer<EditWindow> self(this);
     const bool changed = device()->setWindowAttribut(record, QStringLiteral("lock"), record.locked);
     if (self && !changed)
-        toastError(tr("更改窗口属性失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("更改窗口属性失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 // ---------------------------------------------------------------- tool bar
@@ -1534,7 +1508,7 @@ void EditWindow::actionUploadBkg()
         }
     }
     if (uploaded)
-        toastSuccess(tr("底图已上传！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::success(tr("底图已上传！"), __FILE__, __LINE__, Q_FUNC_INFO);
     else
         MessageBoxDialog::critical(this, tr("上传底图失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
@@ -1558,7 +1532,7 @@ void EditWindow::actionOpenBkg()
         }
     }
     if (opened)
-        toastSuccess(tr("底图已打开！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::success(tr("底图已打开！"), __FILE__, __LINE__, Q_FUNC_INFO);
     else
         MessageBoxDialog::critical(this, tr("打开底图失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
@@ -1570,7 +1544,7 @@ void EditWindow::actionCloseBkg()
     if (!self)
         return;
     if (closed)
-        toastSuccess(tr("底图已关闭！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::success(tr("底图已关闭！"), __FILE__, __LINE__, Q_FUNC_INFO);
     else
         MessageBoxDialog::critical(this, tr("关闭底图失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }

@@ -2,9 +2,8 @@
 #include "ui_InputClipWidget.h"
 
 #include "Common/DialogForm.h"
-#include "Common/ReportLog.h"
+#include "Common/Notice.h"
 #include "Container/TContainer.h"
-#include "MainWindow/MainWindow.h"
 #include "MessageBox/MessageBoxDialog.h"
 
 #include "DeviceConfigManage.h"
@@ -19,13 +18,6 @@ constexpr int HorizontalStartMax = 1856;
 constexpr int HorizontalStep = 64;
 constexpr int VerticalStartMax = 1080;
 
-void toastSuccess(const QString &text, const char *file, int line, const char *function)
-{
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showSuccess(text, file, line, function);
-    else
-        ReportLog::write(QtInfoMsg, text, file, line, function);
-}
 
 } // namespace
 
@@ -174,7 +166,7 @@ void InputClipWidget::on_pushButtonSave_clicked()
         MessageBoxDialog::critical(this, tr("保存失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    toastSuccess(tr("保存") + tr("输入信号") + QString::number(m_input + 1) + tr("裁剪参数") + tr("成功！"), __FILE__,
+    Notice::success(tr("保存") + tr("输入信号") + QString::number(m_input + 1) + tr("裁剪参数") + tr("成功！"), __FILE__,
                  __LINE__, Q_FUNC_INFO);
     DialogForm::acceptHolder(this);
 }

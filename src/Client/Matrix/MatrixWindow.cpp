@@ -1,8 +1,8 @@
 #include "Matrix/MatrixWindow.h"
 
+#include "Common/Notice.h"
 #include "InputPanel/InputPreviewWidget.h"
 #include "Log/ClientLogging.h"
-#include "MainWindow/MainWindow.h"
 #include "Mask/MaskGuard.h"
 #include "Matrix/MatrixInputWidget.h"
 #include "Matrix/MatrixLeftWidget.h"
@@ -353,7 +353,7 @@ void MatrixWindow::routeWindow(UICanvasWindowItem *item, int input)
     NET_SDK::_WINDOW_INFO info = item->getWindowInfo();
     info.source = input;
     if (!device()->switchVideo(input, info.id, NET_SDK::MATRIX_SWITCH_VIDEO)) {
-        MainWindow::getInstance()->showError(tr("切换信号源失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("切换信号源失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     item->setWindowInfo(info);
@@ -379,7 +379,7 @@ void MatrixWindow::preCloseWindow(UICanvasWindowItem *item)
     if (info.source == -1)
         return;
     if (!device()->switchVideo(-1, info.id, NET_SDK::MATRIX_SWITCH_VIDEO)) {
-        MainWindow::getInstance()->showError(tr("关闭输出信号失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("关闭输出信号失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     info.source = -1;
@@ -394,7 +394,7 @@ void MatrixWindow::callScene(int index)
     MaskGuard mask;
     QApplication::processEvents();
     if (!device()->callScene(index, true)) {
-        MainWindow::getInstance()->showError(tr("调用场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("调用场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     device()->getOutputCardPortList(true);
@@ -411,7 +411,7 @@ void MatrixWindow::on_pushButtonRefresh_clicked()
 void MatrixWindow::on_pushButtonClear_clicked()
 {
     if (!device()->switchVideo(-1, allOutputs(), NET_SDK::MATRIX_SWITCH_VIDEO)) {
-        MainWindow::getInstance()->showError(tr("关闭输出信号失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("关闭输出信号失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     for (UICanvasWindowItem *item : windowItems()) {
@@ -427,11 +427,11 @@ void MatrixWindow::on_pushButtonOneToAll_clicked()
     DeviceConfigManage *dev = device();
     const int input = m_leftWidget->currentSource().value(QStringLiteral("index"), -1).toInt();
     if (dev->getInputCardPortInfo(input).portIndex < 0) {
-        MainWindow::getInstance()->showError(tr("请选择信号源！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("请选择信号源！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     if (!dev->switchVideo(input, allOutputs(), NET_SDK::MATRIX_SWITCH_VIDEO)) {
-        MainWindow::getInstance()->showError(tr("一切所有失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("一切所有失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     dev->getOutputCardPortList(true);
@@ -443,7 +443,7 @@ void MatrixWindow::on_pushButtonOneByOne_clicked()
     if (!m_view)
         return;
     if (!device()->switchVideoOneByOne()) {
-        MainWindow::getInstance()->showError(tr("切换失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("切换失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     device()->getOutputCardPortList(true);
@@ -481,7 +481,7 @@ void MatrixWindow::takeSnapshot(int scene, bool afterSave)
     }
     const QString path = snapshotPath(m_groupIndex, scene);
     if (!view->saveToImage(path)) {
-        MainWindow::getInstance()->showWarning(tr("上传场景快照失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::warning(tr("上传场景快照失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     MatrixSceneWidget *scenes = m_leftWidget->sceneListWidget();
@@ -490,5 +490,5 @@ void MatrixWindow::takeSnapshot(int scene, bool afterSave)
     else
         scenes->refreshSnapshot(scene);
     if (!device()->uploadSceneSnap(snapshotName(scene), path))
-        MainWindow::getInstance()->showWarning(tr("上传场景快照失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::warning(tr("上传场景快照失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }

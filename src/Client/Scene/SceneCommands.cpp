@@ -1,10 +1,9 @@
 #include "Scene/SceneCommands.h"
 
-#include "Common/ReportLog.h"
+#include "Common/Notice.h"
 #include "EditWindow/EditWindow.h"
 #include "EditWindow/EditWindowAttributWidget.h"
 #include "InputPanel/EditWindowLeftWidget.h"
-#include "MainWindow/MainWindow.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "Scene/PollingListWidget.h"
@@ -94,11 +93,7 @@ void SceneCommands::save()
         const bool uploaded = device()->uploadSceneSnap(name, SceneSnapshot::path(group, index));
         if (!alive || uploaded)
             return;
-        const QString text = tr("上传场景快照失败！");
-        if (MainWindow::isInstanceCreated())
-            MainWindow::getInstance()->showWarning(text, __FILE__, __LINE__, Q_FUNC_INFO);
-        else
-            ReportLog::write(QtWarningMsg, text, __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::warning(tr("上传场景快照失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
     });
 }
 
@@ -109,11 +104,7 @@ void SceneCommands::callScene(int index)
     if (!self)
         return;
     if (!called) {
-        const QString text = tr("调用场景失败！");
-        if (MainWindow::isInstanceCreated())
-            MainWindow::getInstance()->showError(text, __FILE__, __LINE__, Q_FUNC_INFO);
-        else
-            ReportLog::write(QtCriticalMsg, text, __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::error(tr("调用场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     const int group = m_page->currentGroupIndex();

@@ -4,9 +4,8 @@
 #include "ColorFont/CustomColorDialog.h"
 #include "ColorFont/CustomFontDialog.h"
 #include "Common/DialogForm.h"
-#include "Common/ReportLog.h"
+#include "Common/Notice.h"
 #include "EditWindow/EditWindow.h"
-#include "MainWindow/MainWindow.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "ScreenOSD/SubtitleBitmap.h"
@@ -22,13 +21,6 @@
 
 namespace {
 
-void toastSuccess(const QString &text, const char *file, int line, const char *function)
-{
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showSuccess(text, file, line, function);
-    else
-        ReportLog::write(QtInfoMsg, text, file, line, function);
-}
 
 void tellPage(const NET_SDK::_SCREEN_OSD_INFO &osd)
 {
@@ -199,7 +191,7 @@ bool ScreenOSDWidget::storeSettings(MaskGuard *mask)
         return false;
     }
     tellPage(m_osdInfo);
-    toastSuccess(tr("设置字幕参数成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    Notice::success(tr("设置字幕参数成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     return true;
 }
 
@@ -273,6 +265,6 @@ void ScreenOSDWidget::on_pushButtonClose_clicked()
     }
     m_osdInfo.visible = false;
     tellPage(m_osdInfo);
-    toastSuccess(tr("字幕已关闭！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    Notice::success(tr("字幕已关闭！"), __FILE__, __LINE__, Q_FUNC_INFO);
     DialogForm::acceptHolder(this);
 }

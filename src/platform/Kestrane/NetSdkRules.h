@@ -85,23 +85,39 @@ inline bool resourcesWithin(const QHash<int, int> &unitsPerPort, int limit)
 // many bytes of UTF-8.
 constexpr int MaxDeviceNameBytes = 32;
 
-// The longest start of name that fits MaxDeviceNameBytes of UTF-8, cut at
-// whole characters: a surrogate pair goes or stays as one. Each character is
-// measured once, so even a name as long as a whole damaged file is cheap.
+// The longest start of name that fits maxBytes of UTF-8, cut at whole
+// characters: a surrogate pair goes or stays as one, a lone surrogate counts
+// as the three bytes of the replacement character it is encoded as. One pass
+// that stops at the cut, so even a name as long as a damaged file is cheap.
+inline QString fitUtf8(const QString &name, int maxBytes)
+{
+    const int size = name.size();
+    int bytes = 0;
+    int i = 0;
+    while (i < size) {
+        const ushort u = name.at(i).unicode();
+        int units = 1;
+        int width = 3;
+        if (QChar::isHighSurrogate(u) && i + 1 < size && name.at(i + 1).isLowSurrogate()) {
+            units = 2;
+            width = 4;
+        } else if (u < 0x80) {
+            width = 1;
+        } else if (u < 0x800) {
+            width = 2;
+        }
+        if (bytes + width > maxBytes)
+            return name.left(i);
+        bytes += width;
+        i += units;
+    }
+    return name;
+}
+
+// A name as the device stores it: at most MaxDeviceNameBytes of UTF-8.
 inline QString fitDeviceName(const QString &name)
 {
-    int bytes = 0;
-    int kept = 0;
-    while (kept < name.size()) {
-        const bool pair = kept + 1 < name.size() && name.at(kept).isHighSurrogate()
-                          && name.at(kept + 1).isLowSurrogate();
-        const int length = pair ? 2 : 1;
-        bytes += name.midRef(kept, length).toUtf8().size();
-        if (bytes > MaxDeviceNameBytes)
-            break;
-        kept += length;
-    }
-    return kept == name.size() ? name : name.left(kept);
+    return fitUtf8(name, MaxDeviceNameBytes);
 }
 
 // Factory connection of a device that was never configured: the address and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NetSdkRules.h"
+
 #include <QString>
 
 // The device stores names (ports, screen groups, windows, scenes) in at most
@@ -7,7 +9,7 @@
 class DeviceNameRule
 {
 public:
-    static constexpr int MaxBytes = 32;
+    static constexpr int MaxBytes = NET_SDK::MaxDeviceNameBytes;
 
     // The longest start of name that fits, a surrogate pair never split. One pass
     // over at most MaxBytes characters, however long the name.

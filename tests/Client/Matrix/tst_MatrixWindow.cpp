@@ -1,18 +1,22 @@
 #include "MatrixFixture.h"
 
-#include "ModalAnswer.h"
 #include "Matrix/MatrixSceneSaveDialog.h"
-#include "SetScreen/CanvasFit.h"
 #include "Matrix/MatrixSceneSaveWidget.h"
+#include "ModalAnswer.h"
+#include "SetScreen/CanvasFit.h"
 #include "ui_MatrixSceneSaveWidget.h"
 #include "ui_MatrixWindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QLoggingCategory>
 #include <QFile>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <memory>
 
 class tst_MatrixWindow : public QObject
 {
@@ -43,15 +47,21 @@ private slots:
 
 private:
     MatrixFixture f;
+    std::unique_ptr<QTemporaryDir> m_work;
     static bool s_skipped;
+    static QtMessageHandler s_previous;
 };
 
 bool tst_MatrixWindow::s_skipped = false;
+QtMessageHandler tst_MatrixWindow::s_previous = nullptr;
 
 void tst_MatrixWindow::init()
 {
     ClientTestEnv::clearSettings();
-    QVERIFY(QDir::setCurrent(ClientTestEnv::path(QStringLiteral("work"))));
+    // A working folder of each test's own: a snapshot timer of one test
+    // never leaves files for the next.
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid() && QDir::setCurrent(m_work->path()));
 }
 
 void tst_MatrixWindow::cleanup()
@@ -331,13 +341,19 @@ void tst_MatrixWindow::hiddenPageUploadsNoSnapshot()
     // timer's debug line tells that it fired.
     s_skipped = false;
     QLoggingCategory::setFilterRules(QStringLiteral("kr.client.debug=true"));
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+    s_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
         if (text.contains(QLatin1String("no snapshot")))
             s_skipped = true;
+        else if (s_previous)
+            s_previous(type, context, text);
+    });
+    // Restored also when a check below fails.
+    const auto restore = qScopeGuard([] {
+        qInstallMessageHandler(s_previous);
+        QLoggingCategory::setFilterRules(QStringLiteral("kr.client.debug=false"));
     });
     f.page->hide();
     QTRY_VERIFY(s_skipped);
-    qInstallMessageHandler(previous);
     QCOMPARE(f.requests(QStringLiteral("uploadSceneSnap")), 0);
     QVERIFY(!QFile::exists(QStringLiteral("./scene/images/1_1.jpg")));
 }
