@@ -4,9 +4,7 @@
 #include "MainWindow/MainWindow.h"
 #include "Preview/PreviewManage.h"
 #include "Startup/ClientStartup.h"
-#include "Theme/ThemeColors.h"
 
-#include "CustomStyleConfig.h"
 #include "DeviceConfigManage.h"
 #include "QBreakpadHandler.h"
 #include "QCanpool.h"
@@ -15,7 +13,6 @@
 #include <QtAV/QtAVGlobal.h>
 
 #include <QFontMetrics>
-#include <QLocale>
 #include <QSettings>
 #include <QTextCodec>
 
@@ -43,7 +40,6 @@ int main(int argc, char *argv[])
 
     QBreakpadInstance.setDumpPath(ClientStartup::crashDumpFolder(programFolder));
 
-    qCDebug(lcClient) << "Q_OS_WIN";
     qCDebug(lcClient) << "font" << QApplication::font();
     qCDebug(lcClient) << "fontMetrics" << QFontMetrics(QApplication::font()).height();
 
@@ -52,32 +48,14 @@ int main(int argc, char *argv[])
     QtAV::setFFmpegLogLevel("off");
     QtAV::setLogLevel(QtAV::LogOff);
 
-    QString suffix;
     {
         QSettings settings;
         if (settings.value(QStringLiteral("Advance/SaveLog"), false).toBool())
             LogManage::install();
-        const int stored = settings.value(QStringLiteral("Advance/Language"), -1).toInt();
-        suffix = ClientStartup::languageSuffix(ClientStartup::languageCode(stored, QLocale::system().name()));
         settings.setValue(QStringLiteral("skin"), QString());
     }
 
-    initTheme();
-
-    CustomStyleConfig *style = CustomStyleConfig::getInstance();
-    style->init();
-    style->setNormalBackgroundColor(AppBackgroundColor);
-    style->setNormalTextColor(AppForegroundColor);
-
-    for (const QString &prefix : ClientStartup::catalogPrefixes())
-        style->loadLanguage(prefix + suffix);
-
-    bool sheetOpened = false;
-    const QString sheet = ClientStartup::readStyleSheet(QStringLiteral(":/qss/classic"), &sheetOpened);
-    if (sheetOpened)
-        app.setStyleSheet(sheet);
-    else
-        qCDebug(lcClient) << "open qss file fail";
+    ClientStartup::setUpApplication();
 
     auto login = std::make_unique<LoginDialog>(nullptr);
     login->setModal(true);

@@ -5,6 +5,8 @@
 // so that no test touches the real user's state. Call isolate() in main()
 // before the application object exists (KR_CLIENT_TEST_MAIN does).
 
+#include "Startup/ClientStartup.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -67,14 +69,28 @@ public:
     }
 };
 
-#define KR_CLIENT_TEST_MAIN(TestObject)                                                                                \
+// The language of a test program: KR_TEST_LANGUAGE (0 English, 1 simplified,
+// 2 traditional Chinese) when set, else the fixture's choice.
+inline int clientTestLanguage(int fallback)
+{
+    bool ok = false;
+    const int code = qEnvironmentVariableIntValue("KR_TEST_LANGUAGE", &ok);
+    return ok ? code : fallback;
+}
+
+// A test program with the client's own look (style sheet, colours,
+// catalogs) in the language code given.
+#define KR_CLIENT_TEST_MAIN_LANGUAGE(TestObject, language)                                                             \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         ClientTestEnv::isolate();                                                                                      \
         QApplication app(argc, argv);                                                                                  \
         app.setQuitOnLastWindowClosed(false);                                                                          \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        ClientStartup::setUpApplication(clientTestLanguage(language));                                                 \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \
     }
+
+#define KR_CLIENT_TEST_MAIN(TestObject) KR_CLIENT_TEST_MAIN_LANGUAGE(TestObject, 1)

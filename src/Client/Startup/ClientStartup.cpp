@@ -2,15 +2,22 @@
 
 #include "Log/ClientLogging.h"
 #include "Startup/AppExit.h"
+#include "Theme/ThemeColors.h"
+
+#include "CustomStyleConfig.h"
 
 #include "QtSingleApplication.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <QApplication>
 
 int ClientStartup::languageCode(int stored, const QString &localeName)
 {
@@ -97,4 +104,30 @@ void ClientStartup::logRaise(const QString &message, QWidget *window)
 {
     qCDebug(lcClient).noquote() << "message" << message << "raises"
                        << (window ? QString::fromLatin1(window->metaObject()->className()) : QStringLiteral("nothing"));
+}
+
+int ClientStartup::setUpApplication(int code)
+{
+    if (code < 0) {
+        const int stored = QSettings().value(QStringLiteral("Advance/Language"), -1).toInt();
+        code = languageCode(stored, QLocale::system().name());
+    }
+    initTheme();
+
+    CustomStyleConfig *style = CustomStyleConfig::getInstance();
+    style->init();
+    style->setNormalBackgroundColor(AppBackgroundColor);
+    style->setNormalTextColor(AppForegroundColor);
+
+    const QString suffix = languageSuffix(code);
+    for (const QString &prefix : catalogPrefixes())
+        style->loadLanguage(prefix + suffix);
+
+    bool sheetOpened = false;
+    const QString sheet = readStyleSheet(QStringLiteral(":/qss/classic"), &sheetOpened);
+    if (sheetOpened)
+        qApp->setStyleSheet(sheet);
+    else
+        qCDebug(lcClient) << "open qss file fail";
+    return code;
 }

@@ -37,6 +37,14 @@ public:
     // the per-user data folder.
     static QString crashDumpFolder(const QString &programFolder);
 
+    // The application's look and languages as main makes them after its
+    // single-instance step and the settings: theme colours, the style
+    // library's palette and colours, the catalogs of languageCode (-1: the
+    // stored Advance/Language setting, else a code as languageCode() gives)
+    // and the style sheet ":/qss/classic". Tests and developer programs call
+    // it so that they see what an operator sees. Returns the code used.
+    static int setUpApplication(int languageCode = -1);
+
     // The end of main: for the restart code, gives up the single instance
     // (so the new process is not taken for a second start), starts program
     // detached without arguments and returns 0; any other code is returned.
