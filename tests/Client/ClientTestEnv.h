@@ -7,13 +7,20 @@
 
 #include "Startup/ClientStartup.h"
 
+#include "NestedLoopCheck.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
+#if __has_include(<QTest>)
+#include <QTest>
+#endif
 
 
 class ClientTestEnv
@@ -69,6 +76,29 @@ public:
     }
 };
 
+// What the operator reads for a source text of the catalogs, in the test
+// program's language.
+inline QString shown(const char *context, const char *source)
+{
+    return QCoreApplication::translate(context, source);
+}
+
+inline QStringList shown(const char *context, const QStringList &sources)
+{
+    QStringList texts;
+    for (const QString &source : sources)
+        texts << QCoreApplication::translate(context, source.toUtf8().constData());
+    return texts;
+}
+
+// Shows a page as an operator opens it and lets the device reads it queues
+// after the show run.
+inline void showAndRead(QWidget *page)
+{
+    page->show();
+    QCoreApplication::processEvents();
+}
+
 // The language of a test program: KR_TEST_LANGUAGE (0 English, 1 simplified,
 // 2 traditional Chinese) when set, else the fixture's choice.
 inline int clientTestLanguage(int fallback)
@@ -77,6 +107,16 @@ inline int clientTestLanguage(int fallback)
     const int code = qEnvironmentVariableIntValue("KR_TEST_LANGUAGE", &ok);
     return ok ? code : fallback;
 }
+
+// A nested event loop inside a show, hide, resize or paint handler fails the
+// running test function.
+#if __has_include(<QTest>)
+inline void failOnNestedLoop(const QString &message)
+{
+    // As a failed QVERIFY, so that QEXPECT_FAIL can expect it.
+    QTest::qVerify(false, "no nested event loop in an event handler", qPrintable(message), __FILE__, __LINE__);
+}
+#endif
 
 // A test program with the client's own look (style sheet, colours,
 // catalogs) in the language code given.
@@ -88,6 +128,7 @@ inline int clientTestLanguage(int fallback)
         app.setQuitOnLastWindowClosed(false);                                                                          \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
         ClientStartup::setUpApplication(clientTestLanguage(language));                                                 \
+        NestedLoopCheck::setListener(&failOnNestedLoop);                                                               \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \

@@ -1,5 +1,7 @@
 #include "AudioControl/AudioControl.h"
 
+#include "Common/AfterShow.h"
+
 #include "ui_AudioControl.h"
 
 #include "AudioControl/AudioSource.h"
@@ -44,9 +46,11 @@ AudioControl::~AudioControl() = default;
 void AudioControl::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    DeviceConfigManage::getInstance()->getOutputCardPortList(true);
-    refresh();
-    refreshPort();
+    AfterShow::queue(this, [this] {
+        DeviceConfigManage::getInstance()->getOutputCardPortList(true);
+        refresh();
+        refreshPort();
+    });
 }
 
 void AudioControl::refresh()

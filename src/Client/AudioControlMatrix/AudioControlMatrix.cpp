@@ -1,5 +1,7 @@
 #include "AudioControlMatrix/AudioControlMatrix.h"
 
+#include "Common/AfterShow.h"
+
 #include "ui_AudioControlMatrix.h"
 
 #include "AudioControl/AudioSource.h"
@@ -78,9 +80,11 @@ bool AudioControlMatrix::eventFilter(QObject *watched, QEvent *event)
 void AudioControlMatrix::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    buildTable();
-    refreshAudioOut();
-    refreshMatrixStatus();
+    AfterShow::queue(this, [this] {
+        buildTable();
+        refreshAudioOut();
+        refreshMatrixStatus();
+    });
 }
 
 void AudioControlMatrix::buildTable()

@@ -1,5 +1,7 @@
 #include "Device/CtrlCardSettingsWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "MessageBox/MessageBoxDialog.h"
 #include "Settings/NetWorkApply.h"
 #include "Settings/NetWorkForm.h"
@@ -32,7 +34,7 @@ CtrlCardSettingsWidget::~CtrlCardSettingsWidget()
 void CtrlCardSettingsWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    load();
+    AfterShow::queue(this, [this] { load(); });
 }
 
 void CtrlCardSettingsWidget::load()

@@ -1,5 +1,7 @@
 #include "Device/DeviceWindow.h"
 
+#include "Common/AfterShow.h"
+
 #include "Device/CtrlCardSettingsWidget.h"
 #include "Device/GraphicsPixmapItem.h"
 #include "Device/InputCardSettingsWidget.h"
@@ -78,6 +80,8 @@ DeviceWindow::DeviceWindow(QWidget *parent)
     m_scrollArea = ui->scrollArea;
     m_scene = new QGraphicsScene(ui->graphicsView);
     m_scene->setBackgroundBrush(Qt::transparent);
+    // The page's own background shows around the chassis, not the view's base.
+    ui->graphicsView->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
     m_scene->installEventFilter(this);
     ui->graphicsView->setScene(m_scene);
 
@@ -139,6 +143,7 @@ void DeviceWindow::reScale()
         return;
     }
 
+    m_scaledForWidth = ui->graphicsView->width();
     const int w90 = int(ui->graphicsView->width() - ui->graphicsView->width() * 0.1);
     m_scale = w90 > 0 ? double(w90) / qMax(chassis.width(), w90) : 1.0;
     m_scene->setSceneRect(0, 0, chassis.width() * m_scale, chassis.height() * m_scale);
@@ -269,8 +274,16 @@ void DeviceWindow::resizeEvent(QResizeEvent *event)
 void DeviceWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    refreshPortInput();
-    refreshPortOutput();
+    // The picture was scaled for whatever size the page had while hidden
+    // (at login, or before the window was resized on another tab).
+    AfterShow::queue(this, [this] {
+        if (m_chassisItem && m_scaledForWidth == ui->graphicsView->width()) {
+            refreshPortInput();
+            refreshPortOutput();
+        } else {
+            reScale();
+        }
+    });
 }
 
 bool DeviceWindow::eventFilter(QObject *watched, QEvent *event)

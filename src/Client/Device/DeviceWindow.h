@@ -80,6 +80,8 @@ private:
     QGraphicsScene *m_scene = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     double m_scale = 1.0;
+    // The view width the picture was last scaled for.
+    int m_scaledForWidth = -1;
     QString m_model = QStringLiteral("M0816");
     QGraphicsPixmapItem *m_chassisItem = nullptr;
     QGraphicsPixmapItem *m_controlItem = nullptr;

@@ -1,5 +1,7 @@
 #include "Device/PreviewCardSettingsWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "MessageBox/MessageBoxDialog.h"
 #include "Settings/NetWorkApply.h"
 #include "Settings/NetWorkForm.h"
@@ -34,7 +36,7 @@ PreviewCardSettingsWidget::~PreviewCardSettingsWidget()
 void PreviewCardSettingsWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    load();
+    AfterShow::queue(this, [this] { load(); });
 }
 
 void PreviewCardSettingsWidget::load()

@@ -1,5 +1,7 @@
 #include "EditWindow/EditWindow.h"
 
+#include "Common/AfterShow.h"
+
 #include "Common/Notice.h"
 #include "Common/ReportLog.h"
 #include "EditWindow/BackgroundFit.h"
@@ -303,7 +305,7 @@ void EditWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     // A window minimised and restored shows the same canvas.
     if (!event->spontaneous())
-        refreshScreenGroups();
+        AfterShow::queue(this, [this] { refreshScreenGroups(); });
 }
 
 void EditWindow::hideEvent(QHideEvent *event)

@@ -1,4 +1,6 @@
 #include "InputClip/InputClipWidget.h"
+
+#include "Common/AfterShow.h"
 #include "ui_InputClipWidget.h"
 
 #include "Common/DialogForm.h"
@@ -68,6 +70,11 @@ int InputClipWidget::horizontalCap() const
 void InputClipWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    AfterShow::queue(this, [this] { load(); });
+}
+
+void InputClipWidget::load()
+{
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
     device->getInputCardClip(m_input);
     const NET_SDK::_CARD_PORT_INFO port = device->getInputCardPortInfo(m_input);
@@ -84,8 +91,7 @@ void InputClipWidget::showEvent(QShowEvent *event)
         const QSignalBlocker blocker(value.first);
         value.first->setValue(hasScale() ? value.second : 0);
     }
-    updateFrame();
-}
+    updateFrame();}
 
 void InputClipWidget::updateFrame()
 {

@@ -42,6 +42,8 @@ private slots:
     void on_pushButtonCancel_clicked();
 
 private:
+    // Reads the input's clip and size from the device into the form.
+    void load();
     void updateFrame();
     // An input without a size has no scale: the frame is hidden then.
     bool hasScale() const;

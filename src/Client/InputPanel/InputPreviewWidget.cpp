@@ -1,5 +1,7 @@
 #include "InputPanel/InputPreviewWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "EditWindow/EditWindow.h"
 #include "InputPanel/PortalItemDelegate.h"
 #include "Matrix/MatrixWindow.h"
@@ -51,7 +53,7 @@ QListWidget *InputPreviewWidget::listWidget() const
 void InputPreviewWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh();
+    AfterShow::queue(this, [this] { refresh(); });
 }
 
 void InputPreviewWidget::releaseTiles()

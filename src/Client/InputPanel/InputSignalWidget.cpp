@@ -1,5 +1,7 @@
 #include "InputPanel/InputSignalWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "Common/InputDialog.h"
 #include "InputClip/InputClipDialog.h"
 #include "InputPanel/InputCardTreeWidget.h"
@@ -74,7 +76,7 @@ bool InputSignalWidget::offersContextMenu(const QTreeWidgetItem *item)
 void InputSignalWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh();
+    AfterShow::queue(this, [this] { refresh(); });
 }
 
 QTreeWidgetItem *InputSignalWidget::inputItem(int index) const

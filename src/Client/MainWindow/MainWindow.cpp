@@ -1,6 +1,7 @@
 #include "MainWindow/MainWindow.h"
 
 #include "Common/MainWindowHook.h"
+#include "Common/Notice.h"
 #include "Common/ReportLog.h"
 #include "EditWindow/EditWindow.h"
 #include "Log/ClientLogging.h"
@@ -55,8 +56,26 @@ MainWindow *MainWindow::getInstance()
         s_instance = window;
         s_created = true;
         MainWindowHook::setMainWindow(window);
+        Notice::setSink(&MainWindow::tellOperator);
     }
     return s_instance;
+}
+
+void MainWindow::tellOperator(Notice::Level level, const QString &text, const char *file, int line,
+                              const char *function)
+{
+    MainWindow *window = getInstance();
+    switch (level) {
+    case Notice::Level::Success:
+        window->showSuccess(text, file, line, function);
+        break;
+    case Notice::Level::Warning:
+        window->showWarning(text, file, line, function);
+        break;
+    case Notice::Level::Error:
+        window->showError(text, file, line, function);
+        break;
+    }
 }
 
 bool MainWindow::isInstanceCreated()
@@ -93,6 +112,7 @@ MainWindow::~MainWindow()
         releaseSceneAndRenderers(scene);
     }
     if (s_instance == this) {
+        Notice::setSink(nullptr);
         s_instance = nullptr;
         s_created = false;
     }

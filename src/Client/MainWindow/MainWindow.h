@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Notice.h"
+
 #include "FancyWindow.h"
 #include "MainWindow/ReentryGuard.h"
 
@@ -87,6 +89,10 @@ private:
     void onStandby();
     // Restart because the tabs no longer fit the device or the account.
     void restartFor(const QString &message);
+
+    // Notice's sink: the toasts of the one main window.
+    static void tellOperator(Notice::Level level, const QString &text, const char *file, int line,
+                             const char *function);
 
     static MainWindow *s_instance;
     static QMutex s_mutex;

@@ -3,8 +3,12 @@
 #include "Common/MainWindowHook.h"
 #include "Mask/MaskDialog.h"
 
+#include "NestedLoopCheck.h"
+
 MaskGuard::MaskGuard(QWidget *target, QWidget *geometrySource)
 {
+    // A mask is always followed by an event pass and a device call.
+    NestedLoopCheck::check("busy mask");
     if (!target) {
         if (!MainWindowHook::isMainWindowCreated())
             return;

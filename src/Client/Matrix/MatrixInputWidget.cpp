@@ -1,5 +1,7 @@
 #include "Matrix/MatrixInputWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "Common/InputEvents.h"
 #include "InputPanel/InputCardTreeWidget.h"
 #include "InputPanel/InputSignalWidget.h"
@@ -76,7 +78,7 @@ void MatrixInputWidget::updatePolling()
 void MatrixInputWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh();
+    AfterShow::queue(this, [this] { refresh(); });
 }
 
 bool MatrixInputWidget::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #include "Matrix/MatrixPollingWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "ui_MatrixPollingWidget.h"
 
 #include "Common/InputEvents.h"
@@ -42,7 +44,7 @@ MatrixPollingWidget::~MatrixPollingWidget()
 void MatrixPollingWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refreshPolling();
+    AfterShow::queue(this, [this] { refreshPolling(); });
 }
 
 void MatrixPollingWidget::refreshPolling()

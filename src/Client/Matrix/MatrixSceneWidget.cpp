@@ -1,5 +1,7 @@
 #include "Matrix/MatrixSceneWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "ui_MatrixSceneWidget.h"
 
 #include "Common/InputEvents.h"
@@ -51,7 +53,7 @@ MatrixSceneWidget::~MatrixSceneWidget()
 void MatrixSceneWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refreshScene();
+    AfterShow::queue(this, [this] { refreshScene(); });
 }
 
 void MatrixSceneWidget::refreshScene()

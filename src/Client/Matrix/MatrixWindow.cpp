@@ -1,5 +1,7 @@
 #include "Matrix/MatrixWindow.h"
 
+#include "Common/AfterShow.h"
+
 #include "Common/Notice.h"
 #include "InputPanel/InputPreviewWidget.h"
 #include "Log/ClientLogging.h"
@@ -166,7 +168,7 @@ void MatrixWindow::showEvent(QShowEvent *event)
                                        &MatrixWindow::preCloseWindow)
                             << connect(items, &UICanvasItemManager::droppedScene, this, &MatrixWindow::callScene);
     }
-    rebuildCanvas();
+    AfterShow::queue(this, [this] { rebuildCanvas(); });
 }
 
 void MatrixWindow::hideEvent(QHideEvent *event)

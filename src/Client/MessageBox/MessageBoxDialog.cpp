@@ -1,5 +1,7 @@
 #include "MessageBox/MessageBoxDialog.h"
 
+#include "NestedLoopCheck.h"
+
 #include "Common/DialogEnabledKeeper.h"
 #include "Common/ReportLog.h"
 #include "MessageBox/MessageBoxWidget.h"
@@ -38,6 +40,7 @@ int MessageBoxDialog::run(QWidget *parent, Icon icon, const QString &title, cons
 {
     MessageBoxDialog box(parent);
     box.setMessage(icon, title, text);
+    NestedLoopCheck::check("MessageBoxDialog");
     return box.exec();
 }
 

@@ -1,7 +1,7 @@
 #include "ControlProcessorWidget.h"
 #include "ui_ControlProcessorWidget.h"
 
-#include "MainWindow/MainWindow.h"
+#include "Common/Notice.h"
 #include "Peripherals/ExctrlReply.h"
 
 #include "DeviceConfigManage.h"
@@ -71,7 +71,7 @@ bool ControlProcessorWidget::send(const QString &command)
 {
     if (DeviceConfigManage::getInstance()->sendDataEx(command.toUtf8(), Baud))
         return true;
-    MainWindow::getInstance()->showError(tr("Control failed!"), __FILE__, __LINE__, Q_FUNC_INFO);
+    Notice::error(tr("Control failed!"), __FILE__, __LINE__, Q_FUNC_INFO);
     return false;
 }
 
@@ -214,7 +214,7 @@ void ControlProcessorWidget::recvExctrlData(QByteArray data)
         showAlarmNormal();
         break;
     case ExctrlReply::Message:
-        MainWindow::getInstance()->showSuccess(reply.text, __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::success(reply.text, __FILE__, __LINE__, Q_FUNC_INFO);
         break;
     case ExctrlReply::Ignored:
         break;

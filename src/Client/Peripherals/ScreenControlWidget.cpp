@@ -1,7 +1,9 @@
 #include "ScreenControlWidget.h"
+
+#include "Common/AfterShow.h"
 #include "ui_ScreenControlWidget.h"
 
-#include "MainWindow/MainWindow.h"
+#include "Common/Notice.h"
 #include "MessageBox/MessageBoxDialog.h"
 
 #include "DeviceConfigManage.h"
@@ -136,7 +138,7 @@ void ScreenControlWidget::fitView()
 void ScreenControlWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refreshScreenGroups();
+    AfterShow::queue(this, [this] { refreshScreenGroups(); });
 }
 
 void ScreenControlWidget::resizeEvent(QResizeEvent *event)
@@ -170,7 +172,7 @@ void ScreenControlWidget::sendPower(const QString &key, const QString &done)
         MessageBoxDialog::critical(this, tr("Control failed!"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    MainWindow::getInstance()->showSuccess(done, __FILE__, __LINE__, Q_FUNC_INFO);
+    Notice::success(done, __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void ScreenControlWidget::on_pushButtonOpen_clicked()

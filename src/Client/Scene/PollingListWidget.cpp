@@ -1,5 +1,7 @@
 #include "Scene/PollingListWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "MessageBox/MessageBoxDialog.h"
 #include "Scene/PollingSettingsDialog.h"
 #include "Scene/SceneListItems.h"
@@ -45,7 +47,7 @@ QToolButton *PollingListWidget::pollingButton() const
 void PollingListWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh();
+    AfterShow::queue(this, [this] { refresh(); });
 }
 
 void PollingListWidget::refresh()

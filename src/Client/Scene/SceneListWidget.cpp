@@ -1,5 +1,7 @@
 #include "Scene/SceneListWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "Common/InputEvents.h"
 #include "InputPanel/EditWindowLeftWidget.h"
 #include "Mask/MaskGuard.h"
@@ -57,7 +59,7 @@ QListWidget *SceneListWidget::listWidget() const
 void SceneListWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh();
+    AfterShow::queue(this, [this] { refresh(); });
 }
 
 void SceneListWidget::refresh()

@@ -1,4 +1,6 @@
 #include "ScreenOSD/ScreenOSDWidget.h"
+
+#include "Common/AfterShow.h"
 #include "ui_ScreenOSDWidget.h"
 
 #include "ColorFont/CustomColorDialog.h"
@@ -48,6 +50,11 @@ ScreenOSDWidget::~ScreenOSDWidget()
 void ScreenOSDWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    AfterShow::queue(this, [this] { load(); });
+}
+
+void ScreenOSDWidget::load()
+{
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
     device->getScreenOSD(true);
     m_osdInfo = device->getScreenOSDInfo();
@@ -55,8 +62,7 @@ void ScreenOSDWidget::showEvent(QShowEvent *event)
     ui->comboBoxSpeed->setCurrentIndex(m_osdInfo.scrollSpeed);
     ui->horizontalSliderAlpha->setValue(m_osdInfo.backgroundColor.alpha());
     ui->textEdit->setPlainText(m_osdInfo.text);
-    updatePreview();
-}
+    updatePreview();}
 
 void ScreenOSDWidget::updatePreview()
 {

@@ -41,6 +41,8 @@ private slots:
     void on_comboBoxSpeed_currentIndexChanged(int index);
 
 private:
+    // Reads the device's subtitle into the form.
+    void load();
     void updatePreview();
     // Stores m_osdInfo on the device; on success the page's subtitle follows
     // and the toast says so. False (with its box) when the device refused.

@@ -1,5 +1,7 @@
 #include "SetScreen/ScreenWindowAttributWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "ui_ScreenWindowAttributWidget.h"
 
 #include "ResolutionManager.h"
@@ -43,8 +45,8 @@ QWidget *ScreenWindowAttributWidget::nodeEditor() const
 
 void ScreenWindowAttributWidget::showEvent(QShowEvent *event)
 {
-    fillResolutions();
     QWidget::showEvent(event);
+    AfterShow::queue(this, [this] { fillResolutions(); });
 }
 
 void ScreenWindowAttributWidget::fillResolutions()

@@ -1,9 +1,10 @@
 #include "SetScreen/SetScreenWindow.h"
 
+#include "Common/AfterShow.h"
+
 #include "ui_SetScreenWindow.h"
 
-#include "Common/ReportLog.h"
-#include "MainWindow/MainWindow.h"
+#include "Common/Notice.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "ScreenSwitch/ScreenSwitchWidget.h"
@@ -422,10 +423,7 @@ void SetScreenWindow::on_pushButtonSetErrorPort_clicked()
 
 void SetScreenWindow::warn(const QString &text, const char *file, int line, const char *function)
 {
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showWarning(text, file, line, function);
-    else
-        ReportLog::write(QtWarningMsg, text, file, line, function);
+    Notice::warning(text, file, line, function);
 }
 
 void SetScreenWindow::on_pushButtonSave_clicked()
@@ -498,7 +496,7 @@ void SetScreenWindow::on_pushButtonSave_clicked()
 void SetScreenWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    refreshScreenGroups();
+    AfterShow::queue(this, [this] { refreshScreenGroups(); });
 }
 
 void SetScreenWindow::resizeEvent(QResizeEvent *event)

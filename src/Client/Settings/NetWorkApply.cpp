@@ -1,7 +1,7 @@
 #include "Settings/NetWorkApply.h"
 
 #include "Mask/MaskGuard.h"
-#include "MainWindow/MainWindow.h"
+#include "Common/Notice.h"
 #include "MessageBox/MessageBoxDialog.h"
 
 #include "DeviceConfigManage.h"
@@ -46,7 +46,7 @@ QString text(const char *context, const char *source)
 
 void toastError(const QString &message)
 {
-    MainWindow::getInstance()->showError(message, __FILE__, __LINE__, Q_FUNC_INFO);
+    Notice::error(message, __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 } // namespace
@@ -132,7 +132,7 @@ bool NetWorkApply::run(Variant variant, const char *context, const Fields &field
                            && (r.fourthIsDns ? cfg.dns == loaded.dns : cfg.mac == loaded.mac);
     const QString succeeded = text(context, QT_TRANSLATE_NOOP("NetWorkWidget", "修改网络成功！"));
     if (unchanged) {
-        MainWindow::getInstance()->showSuccess(succeeded, __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::success(succeeded, __FILE__, __LINE__, Q_FUNC_INFO);
         return true;
     }
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
@@ -143,7 +143,7 @@ bool NetWorkApply::run(Variant variant, const char *context, const Fields &field
     if (r.successAsBox)
         MessageBoxDialog::success(nullptr, succeeded, __FILE__, __LINE__, Q_FUNC_INFO);
     else
-        MainWindow::getInstance()->showSuccess(succeeded, __FILE__, __LINE__, Q_FUNC_INFO);
+        Notice::success(succeeded, __FILE__, __LINE__, Q_FUNC_INFO);
 
     {
         QSettings settings;

@@ -1,5 +1,7 @@
 #include "Settings/NetWorkWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "Settings/NetWorkApply.h"
 #include "Settings/NetWorkForm.h"
 #include "ui_NetWorkWidget.h"
@@ -31,7 +33,7 @@ NetWorkWidget::~NetWorkWidget()
 void NetWorkWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    load();
+    AfterShow::queue(this, [this] { load(); });
 }
 
 void NetWorkWidget::keyPressEvent(QKeyEvent *event)

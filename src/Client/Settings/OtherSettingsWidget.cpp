@@ -1,6 +1,8 @@
 #include "Settings/OtherSettingsWidget.h"
 
-#include "MainWindow/MainWindow.h"
+#include "Common/AfterShow.h"
+
+#include "Common/Notice.h"
 #include "Startup/ClientStartup.h"
 
 #include "DeviceConfigManage.h"
@@ -34,7 +36,7 @@ OtherSettingsWidget::~OtherSettingsWidget()
 void OtherSettingsWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    loadSettings();
+    AfterShow::queue(this, [this] { loadSettings(); });
 }
 
 void OtherSettingsWidget::loadSettings()
@@ -65,8 +67,7 @@ void OtherSettingsWidget::writeAdvance(const QString &key, const QVariant &value
 
 void OtherSettingsWidget::confirmRestartNeeded()
 {
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showSuccess(tr("重启软件后生效！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    Notice::success(tr("重启软件后生效！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void OtherSettingsWidget::on_comboBoxLanguage_currentIndexChanged(int index)

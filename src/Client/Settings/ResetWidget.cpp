@@ -1,8 +1,11 @@
 #include "Settings/ResetWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "Log/ClientLogging.h"
 #include "Login/PasswordVault.h"
-#include "MainWindow/MainWindow.h"
+#include "Common/MainWindowHook.h"
+#include "Common/Notice.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "Startup/AppExit.h"
@@ -36,7 +39,7 @@ ResetWidget::~ResetWidget()
 void ResetWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    followLogin();
+    AfterShow::queue(this, [this] { followLogin(); });
 }
 
 void ResetWidget::followLogin()
@@ -70,8 +73,8 @@ void ResetWidget::on_pushButtonRestoreFactory_clicked()
     }
     wipeLocalState();
     // The program restarts: closing the link must not open the login.
-    if (MainWindow::isInstanceCreated())
-        QObject::disconnect(device, &DeviceConfigManage::disconnected, MainWindow::getInstance(), nullptr);
+    if (QWidget *window = MainWindowHook::mainWindow())
+        QObject::disconnect(device, &DeviceConfigManage::disconnected, window, nullptr);
     device->closeConnection();
     MessageBoxDialog::warning(this,
                               tr("恢复出厂配置成功，软件即将重启，请将设备断电重启！"),
@@ -95,8 +98,7 @@ void ResetWidget::on_pushButtonReboot_clicked()
         MessageBoxDialog::critical(this, tr("重启设备失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    if (MainWindow::isInstanceCreated())
-        MainWindow::getInstance()->showSuccess(tr("重启设备成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    Notice::success(tr("重启设备成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     QCoreApplication::processEvents();
     if (device->m_linkLost)
         device->closeConnection();

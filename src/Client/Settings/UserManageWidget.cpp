@@ -1,5 +1,7 @@
 #include "Settings/UserManageWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "Settings/AddUserDialog.h"
@@ -60,7 +62,7 @@ QString UserManageWidget::roleText(int role)
 void UserManageWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh();
+    AfterShow::queue(this, [this] { refresh(); });
 }
 
 void UserManageWidget::refresh()

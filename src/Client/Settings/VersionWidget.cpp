@@ -1,5 +1,7 @@
 #include "Settings/VersionWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "MainWindow/VersionDialog.h"
 #include "MessageBox/MessageBoxDialog.h"
 
@@ -22,7 +24,7 @@ VersionWidget::~VersionWidget()
 void VersionWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh();
+    AfterShow::queue(this, [this] { refresh(); });
 }
 
 void VersionWidget::on_pushButtonRefresh_clicked()

@@ -5,6 +5,7 @@
 #include "Theme/ThemeColors.h"
 
 #include "CustomStyleConfig.h"
+#include "NestedLoopCheck.h"
 
 #include "QtSingleApplication.h"
 
@@ -112,6 +113,7 @@ int ClientStartup::setUpApplication(int code)
         const int stored = QSettings().value(QStringLiteral("Advance/Language"), -1).toInt();
         code = languageCode(stored, QLocale::system().name());
     }
+    NestedLoopCheck::install();
     initTheme();
 
     CustomStyleConfig *style = CustomStyleConfig::getInstance();

@@ -1,5 +1,7 @@
 #include "UpgradeWidget/UpgradeWidget.h"
 
+#include "Common/AfterShow.h"
+
 #include "Log/ClientLogging.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
@@ -141,7 +143,7 @@ UpgradeWidget::~UpgradeWidget()
 void UpgradeWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refreshCards();
+    AfterShow::queue(this, [this] { refreshCards(); });
 }
 
 void UpgradeWidget::refreshCards()

@@ -1,5 +1,7 @@
 #include "DeviceRequestChannel.h"
 
+#include "NestedLoopCheck.h"
+
 #include "DeviceLink.h"
 #include "KestraneLogging.h"
 
@@ -242,6 +244,7 @@ bool DeviceRequestChannel::request(const QString &op, const QCborMap &args, QCbo
     if (!isConnected())
         return failWith(QStringLiteral("not connected"));
 
+    NestedLoopCheck::check(qUtf8Printable(op));
     const qint64 id = takeRequestId();
     Pending pending;
     QEventLoop loop;

@@ -1,5 +1,7 @@
 #include "Helper.h"
 
+#include "NestedLoopCheck.h"
+
 #include <cstring>
 
 #include <QBuffer>
@@ -31,6 +33,7 @@ bool Helper::isIP(const QString &text)
 
 void Helper::Sleep(int ms)
 {
+    NestedLoopCheck::check("Helper::Sleep");
     if (ms <= 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;

@@ -107,8 +107,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption passwordOption(QStringLiteral("password"),
                                             QStringLiteral("Password (default the emulator's wexor-emu)."),
                                             QStringLiteral("password"), QStringLiteral("wexor-emu"));
-    parser.addOptions({pageOption, addressOption, portOption, userOption, passwordOption});
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+                                            QStringLiteral("0 English, 1 simplified, 2 traditional Chinese "
+                                                           "(default: the client's Language setting)."),
+                                            QStringLiteral("code"), QStringLiteral("-1"));
+    parser.addOptions({pageOption, addressOption, portOption, userOption, passwordOption, languageOption});
     parser.process(app);
+    // Styled and translated as the client shows its pages.
+    ClientStartup::setUpApplication(parser.value(languageOption).toInt());
 
     QTextStream err(stderr);
     const auto page = pages().find(parser.value(pageOption));

@@ -84,7 +84,7 @@ void tst_CommunicateSetting::opensWithStoredAddressAndHiddenAdvance()
     ClientTestEnv::configureTcp(QStringLiteral("127.0.0.9"), 6001);
     CommunicateSettingDialog dialog;
     dialog.show();
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Communicate Setting"));
+    QCOMPARE(dialog.windowTitle(), shown("CommunicateSettingDialog", "Communicate Setting"));
     QCOMPARE(dialog.size(), QSize(680, 480));
     QVERIFY(dialog.isWidgetResizable());
     QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -270,7 +270,7 @@ void tst_CommunicateSetting::modifySendsToTheFoundDevice()
     QMetaObject::invokeMethod(dialog.form(), "on_pushButtonModify_clicked");
     QTRY_VERIFY_WITH_TIMEOUT(box.seen, 15000);
     QCOMPARE(box.text, QString::fromUtf8("修改网络成功！"));
-    QCOMPARE(box.title, QStringLiteral("Success"));
+    QCOMPARE(box.title, shown("MessageBoxDialog", "Success"));
     QCOMPARE(m_fixture->model().netCfg().gateway, QStringLiteral("127.0.0.254"));
     QCOMPARE(table->rowCount(), 1);
 }

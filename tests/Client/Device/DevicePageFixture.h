@@ -62,6 +62,8 @@ public:
     {
         QCanpool::TinyTabWidget *tabs = window()->mainTabWidget();
         tabs->setCurrentIndex(tabs->indexOf(page()));
+        // The pages read the device after the show.
+        QCoreApplication::processEvents();
         return QTest::qWaitFor([this] { return page()->isVisible() && page()->chassisItem(); }, 5000);
     }
 
@@ -76,6 +78,7 @@ public:
         showSettings();
         QCanpool::TinyTabWidget *settings = window()->settingTabWidget();
         settings->setCurrentIndex(settings->indexOf(netPage()));
+        QCoreApplication::processEvents();
         return QTest::qWaitFor([this] { return netPage()->isVisible(); }, 5000);
     }
 

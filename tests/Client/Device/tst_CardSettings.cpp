@@ -88,7 +88,8 @@ void tst_CardSettings::controlCardShowsTheDevice()
     auto *page = pageOn<CtrlCardSettingsWidget>(m_fixture->page()->controlItem());
     QVERIFY(page);
     const NET_SDK::_DEV_INFO info = m_fixture->model().devInfo();
-    QCOMPARE(child<QLabel>(page, "labelDeviceVersion")->text(), QStringLiteral("V") + info.serverVersion);
+    // Read after the show.
+    QTRY_COMPARE(child<QLabel>(page, "labelDeviceVersion")->text(), QStringLiteral("V") + info.serverVersion);
     QCOMPARE(child<QLabel>(page, "labelSerial")->text(), info.serialNumber);
     QCOMPARE(child<QLabel>(page, "labelCountInput")->text(), QString::number(info.hdInputCount));
     QCOMPARE(child<QLabel>(page, "labelCountOutput")->text(), QString::number(info.hdOutputCount));
@@ -150,9 +151,10 @@ void tst_CardSettings::blankNameRefused()
     answerBox(&box);
     QTest::mouseClick(child<QPushButton>(page, "pushButtonRename"), Qt::LeftButton);
     QVERIFY(box.seen);
-    QCOMPARE(box.text, QStringLiteral("The name cannot be empty!"));
+    QCOMPARE(box.text, shown("CardPortSettingsWidget", "The name cannot be empty!"));
     QTRY_COMPARE(page->window()->focusWidget(), name);
-    QVERIFY(handled.isEmpty());
+    for (const QList<QVariant> &request : handled)
+        QVERIFY2(!request.first().toString().startsWith(QLatin1String("reName")), qPrintable(request.first().toString()));
 }
 
 void tst_CardSettings::trimmedRenameReachesOtherClients_data()
@@ -199,7 +201,7 @@ void tst_CardSettings::refusedRenameKeepsTheField()
     answerBox(&box);
     QTest::mouseClick(child<QPushButton>(page, "pushButtonRename"), Qt::LeftButton);
     QVERIFY(box.seen);
-    QCOMPARE(box.text, QStringLiteral("Failed to modify the name!"));
+    QCOMPARE(box.text, shown("CardPortSettingsWidget", "Failed to modify the name!"));
     QCOMPARE(name->text(), QStringLiteral("Left wall"));
     QCOMPARE(f.model().outputPort(2).name, QString());
 }
@@ -211,7 +213,7 @@ void tst_CardSettings::previewCardFilledWhileDisabled()
     QVERIFY(page);
     QVERIFY(!page->isEnabled());
     QVERIFY(!child<QPushButton>(page, "pushButtonOk")->isEnabled());
-    QCOMPARE(child<QLineEdit>(page, "lineEditIP")->text(), QStringLiteral("127.0.0.1"));
+    QTRY_COMPARE(child<QLineEdit>(page, "lineEditIP")->text(), QStringLiteral("127.0.0.1"));
     QCOMPARE(child<QSpinBox>(page, "spinBoxPort")->value(), int(f.device().port()));
     const NET_SDK::_DEV_INFO info = f.model().devInfo();
     QCOMPARE(child<QLabel>(page, "labelHardVer")->text(), QStringLiteral("V") + info.hardwareVersion);

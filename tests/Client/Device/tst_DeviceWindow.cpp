@@ -20,6 +20,7 @@ private slots:
     void chassisChoice();
     void longCountsKeepAllDigits();
     void scaleOfAThousandPixelView();
+    void firstShowFitsTheView();
     void inputPortAndLampPositions();
     void outputCardPlaces();
     void pressChoosesThePage();
@@ -99,6 +100,30 @@ void tst_DeviceWindow::scaleOfAThousandPixelView()
     QVERIFY(qAbs(page->controlItem()->pos().x() - 718.59) < 0.01);
     QCOMPARE(page->controlItem()->pixmap().width(), 181);
     QCOMPARE(page->chassisItem()->pos(), QPointF(0, 0));
+}
+
+// As an operator meets it: log in, click the Device tab, look; then resize
+// the window on another tab and come back.
+void tst_DeviceWindow::firstShowFitsTheView()
+{
+    DevicePageFixture &f = open();
+    QVERIFY(f.showDevicePage());
+    DeviceWindow *page = f.page();
+    auto fits = [page] {
+        const int w90 = int(page->graphicsView()->width() * 0.9);
+        return page->chassisItem() && qAbs(page->chassisItem()->pixmap().width() - w90) <= 2;
+    };
+    QTRY_VERIFY2(fits(), qPrintable(QStringLiteral("chassis %1 px in a %2 px view")
+                                        .arg(page->chassisItem()->pixmap().width())
+                                        .arg(page->graphicsView()->width())));
+
+    f.showSettings();
+    QTRY_VERIFY(page->isHidden());
+    f.window()->resize(1200, 900);
+    QVERIFY(f.showDevicePage());
+    QTRY_VERIFY2(fits(), qPrintable(QStringLiteral("chassis %1 px in a %2 px view")
+                                        .arg(page->chassisItem()->pixmap().width())
+                                        .arg(page->graphicsView()->width())));
 }
 
 void tst_DeviceWindow::inputPortAndLampPositions()
@@ -231,7 +256,7 @@ void tst_DeviceWindow::hiddenPageIgnoresCardChanges()
     QCOMPARE(page->inputPortItem(0), before);
 
     QVERIFY(f.showDevicePage());
-    QVERIFY(page->inputPortItem(0) != before);
+    QTRY_VERIFY(page->inputPortItem(0) != before);
     QCOMPARE(page->inputPortItem(0)->pixmap().toImage(), f.expected(QStringLiteral("hdmi_port")));
 }
 

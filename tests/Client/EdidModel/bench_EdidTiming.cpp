@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -132,13 +133,14 @@ int main(int argc, char **argv)
     std::printf("bench_EdidTiming: %d cases per mode, %d passes\n", int(cases.size()), Passes);
 
     // Records are made outside the timed loops; a run sets the inputs anew.
-    QVector<DetailedResolutionClass> prepared;
-    prepared.reserve(cases.size() * ModeCount);
+    // (std::vector: GCC 12 at -O2 sees a false overflow in a QVector detach.)
+    std::vector<DetailedResolutionClass> prepared;
+    prepared.reserve(size_t(cases.size()) * ModeCount);
     for (int mode = 0; mode < ModeCount; ++mode) {
         for (const Case &c : cases)
-            prepared.append(recordFor(c, mode));
+            prepared.push_back(recordFor(c, mode));
     }
-    QVector<DetailedResolutionClass> work = prepared;
+    std::vector<DetailedResolutionClass> work = prepared;
 
     long long engineAllocations = 0;
     long long done = 0;
@@ -184,16 +186,16 @@ int main(int argc, char **argv)
             compared.append(c);
     }
     const int comparedCases = compared.size() * int(std::size(standardModes));
-    QVector<DetailedResolutionClass> standard;
+    std::vector<DetailedResolutionClass> standard;
     for (int mode : standardModes) {
         for (const Case &c : compared)
-            standard.append(recordFor(c, mode));
+            standard.push_back(recordFor(c, mode));
     }
-    QVector<DetailedResolutionClass> standardWork = standard;
+    std::vector<DetailedResolutionClass> standardWork = standard;
     QElapsedTimer oursTimer;
     oursTimer.start();
     for (int pass = 0; pass < Passes; ++pass) {
-        for (int i = 0; i < standard.size(); ++i) {
+        for (int i = 0; i < int(standard.size()); ++i) {
             standardWork[i] = standard[i];
             standardWork[i].Recalculate();
         }

@@ -129,7 +129,7 @@ InputSignalWidget *tst_InputPanel::tree()
 {
     m_tree = std::make_unique<InputSignalWidget>();
     m_tree->resize(300, 900);
-    m_tree->show();
+    showAndRead(m_tree.get());
     return m_tree.get();
 }
 
@@ -157,7 +157,7 @@ void tst_InputPanel::labelsAndPictures()
     QVERIFY(login([](DeviceModel &model) { QVERIFY(model.renameInputPort(1, QStringLiteral("Camera")).ok); }));
     InputSignalWidget *widget = tree();
     QTreeWidgetItem *root = widget->rootItem();
-    QCOMPARE(root->text(0), QStringLiteral("Video Inputs"));
+    QCOMPARE(root->text(0), shown("InputSignalWidget", "Video Inputs"));
     QCOMPARE(root->childCount(), 16);
     QCOMPARE(inputItem(widget, 0)->text(0), QStringLiteral("HDMI 1"));
     QCOMPARE(inputItem(widget, 1)->text(0), QStringLiteral("Camera"));
@@ -365,7 +365,7 @@ void tst_InputPanel::deviceSideRenameReachesTheTree()
     QVERIFY2(f.open(), qPrintable(f.error()));
     InputSignalWidget *widget = f.page->leftWidget()->inputSignalWidget();
     InputPreviewWidget *strip = f.page->inputPreviewWidget();
-    strip->show();
+    showAndRead(strip);
     QSignalSpy renamed(f.library(), &DeviceConfigManage::syncInputRename);
     QCOMPARE(f.command(QStringLiteral("rename-input 2 Lobby")), QStringLiteral("ok"));
     QVERIFY(renamed.wait());
@@ -379,7 +379,7 @@ void tst_InputPanel::stripWithoutPreview()
     QVERIFY(!PreviewManage::getInstance()->isPreviewing());
     m_strip = std::make_unique<InputPreviewWidget>();
     m_strip->resize(1000, 150);
-    m_strip->show();
+    showAndRead(m_strip.get());
     QListWidget *list = m_strip->listWidget();
     QCOMPARE(list->count(), 11);
     QVERIFY(!tile(m_strip.get(), 3));

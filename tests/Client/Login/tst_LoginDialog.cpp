@@ -86,7 +86,7 @@ void tst_LoginDialog::opensAsSpecified()
     LoginDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("KR-ZOV"));
+    QCOMPARE(dialog.windowTitle(), shown("LoginDialog", "KR-ZOV"));
     QCOMPARE(dialog.size(), QSize(480, 360));
     QVERIFY(!dialog.isWidgetResizable());
     QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -94,14 +94,14 @@ void tst_LoginDialog::opensAsSpecified()
     QLineEdit *password = child<QLineEdit>(&dialog, "lineEditPassword");
     QTRY_COMPARE(dialog.focusWidget(), static_cast<QWidget *>(password));
     QCOMPARE(name->text(), QStringLiteral("wexor"));
-    QCOMPARE(name->placeholderText(), QStringLiteral("User name"));
+    QCOMPARE(name->placeholderText(), shown("LoginWidget", "User name"));
     QCOMPARE(name->maxLength(), 16);
-    QCOMPARE(password->placeholderText(), QStringLiteral("Password"));
+    QCOMPARE(password->placeholderText(), shown("LoginWidget", "Password"));
     QCOMPARE(password->maxLength(), 16);
     QCOMPARE(password->echoMode(), QLineEdit::Password);
-    QCOMPARE(child<QCheckBox>(&dialog, "checkBoxRemember")->text(), QString::fromUtf8("记住密码"));
-    QCOMPARE(child<QPushButton>(&dialog, "pushButtonOk")->text(), QStringLiteral("Ok"));
-    QCOMPARE(child<QPushButton>(&dialog, "pushButtonSet")->text(), QStringLiteral("Set"));
+    QCOMPARE(child<QCheckBox>(&dialog, "checkBoxRemember")->text(), shown("LoginWidget", "记住密码"));
+    QCOMPARE(child<QPushButton>(&dialog, "pushButtonOk")->text(), shown("LoginWidget", "Ok"));
+    QCOMPARE(child<QPushButton>(&dialog, "pushButtonSet")->text(), shown("LoginWidget", "Set"));
 }
 
 void tst_LoginDialog::validators_data()
@@ -146,7 +146,7 @@ void tst_LoginDialog::emptyName()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     child<QLineEdit>(&dialog, "lineEditUsername")->setText(QStringLiteral("   "));
-    QCOMPARE(clickOkExpectingBox(dialog), QStringLiteral("User name cannot be empty!"));
+    QCOMPARE(clickOkExpectingBox(dialog), shown("LoginWidget", "User name cannot be empty!"));
     QTRY_COMPARE(dialog.focusWidget(), static_cast<QWidget *>(child<QLineEdit>(&dialog, "lineEditUsername")));
     QVERIFY(dialog.isVisible());
     QCOMPARE(m_fixture->emulator().clientCount(), 0);

@@ -194,8 +194,8 @@ void tst_MainWindow::tabs()
     MainWindow *window = openMainWindow(matrix ? DeviceModel::Kind::Matrix : DeviceModel::Kind::Wall, &user);
     QVERIFY2(window, m_fixture ? qPrintable(m_fixture->error()) : "no fixture");
     QCOMPARE(window->builtForMatrix(), matrix);
-    QCOMPARE(titles(window->mainTabWidget()), mainTabs);
-    QCOMPARE(titles(window->settingTabWidget()), settingTabs);
+    QCOMPARE(titles(window->mainTabWidget()), shown("MainWindow", mainTabs));
+    QCOMPARE(titles(window->settingTabWidget()), shown("MainWindow", settingTabs));
     QCOMPARE(window->mainTabWidget()->tabPosition(), QCanpool::TinyTabWidget::North);
     QCOMPARE(window->settingTabWidget()->tabPosition(), QCanpool::TinyTabWidget::West);
     if (SetScreenWindow *configuration = window->setScreenWindow())
@@ -307,13 +307,13 @@ void tst_MainWindow::versionDialog()
     answerNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<VersionDialog *>(modal);
         QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Version"));
+        QCOMPARE(dialog->windowTitle(), shown("VersionDialog", "Version"));
         name = dialog->table()->item(0, 0)->text();
         version = dialog->table()->item(0, 1)->text();
         dialog->reject();
     });
     QMetaObject::invokeMethod(window, "slotHelp");
-    QCOMPARE(name, QStringLiteral("Software Version"));
+    QCOMPARE(name, shown("VersionDialog", "Software Version"));
     QCOMPARE(version, QStringLiteral("1.0.2"));
 }
 
@@ -473,7 +473,7 @@ void tst_MainWindow::reloginWithOtherAccountRestarts()
     QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
     QTRY_COMPARE(m_exitCodes, QList<int>{AppExit::RestartExitCode});
     QVERIFY(warning.seen);
-    QCOMPARE(warning.title, QStringLiteral("Warning"));
+    QCOMPARE(warning.title, shown("MessageBoxDialog", "Warning"));
 }
 
 void tst_MainWindow::kindChangeRestarts()

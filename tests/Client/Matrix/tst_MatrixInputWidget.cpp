@@ -149,7 +149,7 @@ void tst_MatrixInputWidget::pictures()
 void tst_MatrixInputWidget::listsNamesAndSkipsNothingElse()
 {
     QVERIFY(open(inputsConfig({{1, true}, {1, false}, {1, true}})));
-    QCOMPARE(m_list->rootItem()->text(0), QStringLiteral("Video Inputs"));
+    QCOMPARE(m_list->rootItem()->text(0), shown("MatrixInputWidget", "Video Inputs"));
     QCOMPARE(m_list->rootItem()->childCount(), 3);
     QTreeWidgetItem *third = item(2);
     QCOMPARE(third->text(0), QStringLiteral("HDMI 3"));

@@ -69,7 +69,7 @@ void tst_MatrixPolling::planAsTheDeviceHoldsIt()
     QVERIFY(!list->acceptDrops());
     auto *polling = child<QToolButton>(page, "toolButtonPolling");
     QVERIFY(!polling->isChecked());
-    QCOMPARE(polling->toolTip(), QString("Start"));
+    QCOMPARE(polling->toolTip(), shown("MatrixPollingWidget", "Start"));
 
     // Rebuilt from the device also while hidden (the matrix page asks on a
     // changed plan).
@@ -191,7 +191,7 @@ void tst_MatrixPolling::startAndStop()
         return;
     }
     QVERIFY(polling->isChecked());
-    QCOMPARE(polling->toolTip(), QString("Stop"));
+    QCOMPARE(polling->toolTip(), shown("MatrixPollingWidget", "Stop"));
     QVERIFY(f.emulator().model().isPolling(0));
 
     if (!refuse.isEmpty()) {
@@ -206,7 +206,7 @@ void tst_MatrixPolling::startAndStop()
         return;
     }
     QVERIFY(!polling->isChecked());
-    QCOMPARE(polling->toolTip(), QString("Start"));
+    QCOMPARE(polling->toolTip(), shown("MatrixPollingWidget", "Start"));
     QVERIFY(!f.emulator().model().isPolling(0));
 }
 

@@ -119,7 +119,7 @@ void tst_ErrorPortSettings::noFaultyPortOkSendsEmptyList()
 
     ErrorPortSettingsDialog dialog;
     QCOMPARE(dialog.size(), QSize(960, 540));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Error Port Settings"));
+    QCOMPARE(dialog.windowTitle(), shown("ErrorPortSettingsDialog", "Error Port Settings"));
     ErrorPortSettingsWidget *form = dialog.form();
     QCOMPARE(ports(form->usableList()), range(0, 15));
     QCOMPARE(form->faultyList()->count(), 0);

@@ -77,7 +77,7 @@ void tst_StandbyDialog::failedWakeupStaysOpenThenExitRejects()
     answerBox(&box);
     QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonWakeup"), Qt::LeftButton);
     QVERIFY(box.seen);
-    QCOMPARE(box.title, QStringLiteral("Critical"));
+    QCOMPARE(box.title, shown("MessageBoxDialog", "Critical"));
     QCOMPARE(box.text, QString::fromUtf8("设备唤醒失败！"));
     QVERIFY(dialog.isVisible());
     QVERIFY(m_fixture->model().isStandby());

@@ -177,8 +177,8 @@ void tst_ClientProgram::logFileHoldsWhatFollowsTheSettings()
         }(),
         20000);
     // Lines written before the settings were read go to the console only.
-    QVERIFY(output.contains("Q_OS_WIN"));
-    QVERIFY(!log.contains("Q_OS_WIN"));
+    QVERIFY(output.contains("fontMetrics"));
+    QVERIFY(!log.contains("fontMetrics"));
     // Crash dumps go to the program's folder when it is writable.
     QVERIFY(QDir(QFileInfo(program()).absolutePath() + QStringLiteral("/crashes")).exists());
     client.terminate();

@@ -142,7 +142,7 @@ void tst_ScreenControlWidget::init()
     refreshGroups();
     m_page = std::make_unique<ScreenControlWidget>();
     m_page->resize(1061, 660);
-    m_page->show();
+    showAndRead(m_page.get());
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     QTRY_COMPARE(m_page->currentGroup(), 0);
     m_fixture.hideToast();
@@ -210,7 +210,7 @@ void tst_ScreenControlWidget::choiceKeptPerGroup()
     QVERIFY(m_fixture.model().setScreenGroupInfo(third));
     refreshGroups();
     m_page->hide();
-    m_page->show();
+    showAndRead(m_page.get());
     QTRY_COMPARE(m_page->currentGroup(), 0);
     switcher()->setCurrentIndex(2);
     chooseRow(4);
@@ -361,7 +361,7 @@ void tst_ScreenControlWidget::groupWithoutIndexZero()
     QVERIFY(m_fixture.model().deleteScreenGroup(0));
     refreshGroups();
     m_page->hide();
-    m_page->show();
+    showAndRead(m_page.get());
     // The switcher is rebuilt and asked for group 0, which is not there;
     // a single shot posted after the page's runs after it.
     bool settled = false;

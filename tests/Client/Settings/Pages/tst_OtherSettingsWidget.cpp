@@ -34,7 +34,7 @@ void tst_OtherSettingsWidget::emptyStoreWritesNothing()
         page.show();
         page.hide();
     }
-    page.show();
+    showAndRead(&page);
     const int code = ClientStartup::languageCode(-1, QLocale::system().name());
     QCOMPARE(page.form()->comboBoxLanguage->currentIndex(), code);
     QCOMPARE(page.form()->comboBoxLanguage->count(), 3);
@@ -52,7 +52,7 @@ void tst_OtherSettingsWidget::previewFollowsTheDeviceSwitch()
              qPrintable(fixture.error()));
     QVERIFY(!DeviceConfigManage::getInstance()->getPreviewFlag());
     OtherSettingsWidget page;
-    page.show();
+    showAndRead(&page);
     QCheckBox *preview = page.form()->checkBoxPreview;
     QVERIFY(!preview->isChecked());
     QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, QPoint(8, preview->height() / 2));
@@ -73,7 +73,7 @@ void tst_OtherSettingsWidget::matrixHidesThePreview()
                           false),
              qPrintable(fixture.error()));
     OtherSettingsWidget page;
-    page.show();
+    showAndRead(&page);
     QVERIFY(!page.form()->widgetPreview->isVisible());
     QVERIFY(page.form()->widgetSaveLog->isVisible());
     QVERIFY(!QSettings().contains(QStringLiteral("Advance/Preview")));
@@ -87,7 +87,7 @@ void tst_OtherSettingsWidget::englishIsStoredAsZero()
              qPrintable(fixture.error()));
     QSettings().setValue(QStringLiteral("Advance/Language"), 1);
     OtherSettingsWidget page;
-    page.show();
+    showAndRead(&page);
     QComboBox *combo = page.form()->comboBoxLanguage;
     QCOMPARE(combo->currentIndex(), 1);
     combo->setFocus();

@@ -81,7 +81,7 @@ void tst_ResetWidget::enabledForRoleZeroOnly()
     QVERIFY2(fixture.open(user, user == "admin" ? "admin-emu" : user + "-pw", DeviceModel::Kind::Wall, false),
              qPrintable(fixture.error()));
     ResetWidget page;
-    page.show();
+    showAndRead(&page);
     QCOMPARE(page.isEnabled(), enabled);
     QVERIFY(!page.form()->pushButtonReboot->isVisible());
 }
@@ -93,7 +93,7 @@ void tst_ResetWidget::declinedCallsNothing()
                           false),
              qPrintable(fixture.error()));
     ResetWidget page;
-    page.show();
+    showAndRead(&page);
     confirmThenAnswer(false, nullptr);
     QTest::mouseClick(page.form()->pushButtonRestoreFactory, Qt::LeftButton);
     confirmThenAnswer(false, nullptr);
@@ -194,7 +194,7 @@ void tst_ResetWidget::reboot()
     fixture.emulator().setRebootMs(100);
     QCOMPARE(DeviceConfigManage::getInstance()->isAdvanceCtrlCard(), card);
     ResetWidget page;
-    page.show();
+    showAndRead(&page);
     confirmThenAnswer(true, nullptr);
     page.on_pushButtonReboot_clicked();
     QCOMPARE(fixture.emulator().rebootCount(), 1);
@@ -214,7 +214,7 @@ void tst_ResetWidget::rebootRefusedForOperator()
     fixture.prepare = [](DeviceModel &m) { QVERIFY(m.addUser(SettingsPageFixture::account(4, "resetop", 1))); };
     QVERIFY2(fixture.open("resetop", "resetop-pw", DeviceModel::Kind::Wall, false), qPrintable(fixture.error()));
     ResetWidget page;
-    page.show();
+    showAndRead(&page);
     BoxRecord failure;
     confirmThenAnswer(true, &failure);
     page.on_pushButtonReboot_clicked();

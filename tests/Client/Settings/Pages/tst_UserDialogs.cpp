@@ -106,7 +106,7 @@ void tst_UserDialogs::addChecksInOrder()
     typeInto(ui->lineEditUsername, name);
     typeInto(ui->lineEditPassword, password);
     typeInto(ui->lineEditPasswordConfirm, confirm);
-    QCOMPARE(okAndBox(&dialog), box);
+    QCOMPARE(okAndBox(&dialog), shown("AddUserWidget", box.toUtf8().constData()));
     QVERIFY(dialog.isVisible());
     QCOMPARE(ui->lineEditUsername->text(), name);
     QCOMPARE(m_fixture->requests("getAllUser"), listReads);
@@ -224,7 +224,7 @@ void tst_UserDialogs::roleChangeNeedsTheAccountsPassword()
     QCOMPARE(ui->lineEditUsername->text(), QStringLiteral("operator"));
     QCOMPARE(ui->comboBoxRole->currentIndex(), 1);
 
-    QCOMPARE(okAndBox(&dialog), QStringLiteral("Password cannot be empty!"));
+    QCOMPARE(okAndBox(&dialog), shown("ModifyUserRoleWidget", "Password cannot be empty!"));
     typeInto(ui->lineEditPassword, "wrong");
     QCOMPARE(okAndBox(&dialog), QStringLiteral("用户密码校验失败！"));
     QCOMPARE(m_fixture->requests("ModifyUserRole"), 0);

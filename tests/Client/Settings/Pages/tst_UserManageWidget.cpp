@@ -176,7 +176,7 @@ void tst_UserManageWidget::deviceRefusesDeleteForOperator()
     });
     page->pushButtonDelete_clicked(fixture.model().user("admin").id);
     QTRY_VERIFY(failure.seen);
-    QCOMPARE(failure.text, QStringLiteral("Delete failed!"));
+    QCOMPARE(failure.text, shown("UserManageWidget", "Delete failed!"));
     QVERIFY(fixture.model().user("admin").id >= 0);
     QCOMPARE(page->form()->tableWidget->rowCount(), 1);
 }

@@ -47,7 +47,7 @@ void tst_VersionWidget::rows()
                           matrix ? DeviceModel::Kind::Matrix : DeviceModel::Kind::Wall, false),
              qPrintable(fixture.error()));
     VersionWidget page;
-    page.show();
+    showAndRead(&page);
     QTableWidget *table = page.form()->tableWidget;
     const NET_SDK::_DEV_INFO info = fixture.model().devInfo();
     QStringList expected = {"V1.0.2", "V" + info.serverVersion, info.serialNumber,
@@ -71,7 +71,7 @@ void tst_VersionWidget::missingDeviceRecord()
     VersionWidget page;
     BoxRecord box;
     answerBox(&box);
-    page.show();
+    showAndRead(&page);
     QVERIFY(box.seen);
     QCOMPARE(box.text, QStringLiteral("获取设备信息失败！"));
     QCOMPARE(page.form()->tableWidget->rowCount(), 2);
@@ -85,7 +85,7 @@ void tst_VersionWidget::refreshTwiceKeepsTheRows()
                           false),
              qPrintable(fixture.error()));
     VersionWidget page;
-    page.show();
+    showAndRead(&page);
     const QStringList first = values(page.form()->tableWidget);
     QTest::mouseClick(page.form()->pushButtonRefresh, Qt::LeftButton);
     QTest::mouseClick(page.form()->pushButtonRefresh, Qt::LeftButton);
