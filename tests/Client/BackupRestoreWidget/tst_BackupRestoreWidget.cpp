@@ -120,7 +120,11 @@ void seed(DeviceModel &m)
     inputs.index = 3;
     inputs.name = QStringLiteral("Cameras");
     inputs.inputPorts = {1, 2, 5};
-    QVERIFY(area.setInputGroupList({inputs}).ok);
+    NET_SDK::_INPUT_GROUP_INFO desks;
+    desks.index = 5;
+    desks.name = QStringLiteral("Desks");
+    desks.inputPorts = {0, 7};
+    QVERIFY(area.setInputGroupList({inputs, desks}).ok);
     NET_SDK::_SCENE_INFO scene;
     scene.index = 4;
     scene.groupIndex = 0;
@@ -195,11 +199,11 @@ bool tst_BackupRestoreWidget::connect(DeviceModel::Kind kind, const std::functio
     m_device->model().setPreviewFlag(false);
     if (prepare)
         prepare(m_device->model());
+    // A fresh process: the library holds no groups until someone asks.
+    InputGroupManager::getInstance()->clear();
     if (!m_device->connectSingleton())
         return false;
     DeviceConfigManage::getInstance()->stopHeart();
-    if (!InputGroupManager::getInstance()->refresh())
-        return false;
     m_device->emulator().clearJournal();
     m_page = std::make_unique<BackupRestoreWidget>();
     m_page->show();
@@ -273,6 +277,10 @@ void tst_BackupRestoreWidget::exportThenRestoreOnFreshDevice()
     QVERIFY(bytes.startsWith(QByteArray::fromHex("2022112501000004")));
     // The export only reads; the scene query is its one text command.
     QCOMPARE(ops(m_device->emulator().journal()), matrix ? QStringList{"sendData"} : QStringList());
+    BackupFile::Contents written;
+    QCOMPARE(BackupFile::read(bytes, matrix, &written), BackupFile::ReadResult::Ok);
+    QCOMPARE(bytesOf(written.inputGroups, &BackupFile::writeInputGroupList),
+             bytesOf(inputGroups, &BackupFile::writeInputGroupList));
 
     // The target takes the source's address: the source goes first.
     m_page.reset();
@@ -322,6 +330,15 @@ void tst_BackupRestoreWidget::exportThenRestoreOnFreshDevice()
         QCOMPARE(order.count("setScreenGroupInfo"), int(groups.size()));
         QCOMPARE(order.count("openWindow"), 2);
     }
+
+    // Exported again without a new login: what the device now holds.
+    const QByteArray again = exportFile(path + QStringLiteral("-again"), &boxes);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(';')));
+    BackupFile::Contents second;
+    QCOMPARE(BackupFile::read(again, matrix, &second), BackupFile::ReadResult::Ok);
+    QCOMPARE(bytesOf(second.scenes, &BackupFile::writeSceneList), bytesOf(b.scenes(), &BackupFile::writeSceneList));
+    QCOMPARE(bytesOf(second.inputGroups, &BackupFile::writeInputGroupList),
+             bytesOf(inputGroups, &BackupFile::writeInputGroupList));
 }
 
 void tst_BackupRestoreWidget::sceneQueryReply_data()
@@ -432,7 +449,7 @@ void tst_BackupRestoreWidget::damagedFileTouchesNothing()
     QCOMPARE(restoreFile(path), QStringList{box});
     QCOMPARE(ops(m_device->emulator().journal()), QStringList());
     QCOMPARE(m_device->model().screenGroups().size(), groupsBefore.size());
-    QCOMPARE(int(m_device->model().maintenance().inputGroups().size()), 1);
+    QCOMPARE(int(m_device->model().maintenance().inputGroups().size()), 2);
 }
 
 void tst_BackupRestoreWidget::failingStepStopsRestore_data()
