@@ -161,6 +161,7 @@ private slots:
     void exportThenRestoreOnFreshDevice();
     void sceneQueryReply_data();
     void sceneQueryReply();
+    void unreadGroupsStopTheExport();
     void damagedFileTouchesNothing_data();
     void damagedFileTouchesNothing();
     void failingStepStopsRestore_data();
@@ -375,6 +376,21 @@ void tst_BackupRestoreWidget::sceneQueryReply()
     QCOMPARE(BackupFile::read(bytes, true, &contents), BackupFile::ReadResult::Ok);
     // The data is everything after the echo, its own CR LF included.
     QCOMPARE(contents.sceneData, QByteArray("abc\r\ndef"));
+}
+
+void tst_BackupRestoreWidget::unreadGroupsStopTheExport()
+{
+    QVERIFY(connect(DeviceModel::Kind::Wall, seed));
+    const QString path = ClientTestEnv::path(QStringLiteral("groups")) + QStringLiteral("/file.dat");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+    old.close();
+    m_device->emulator().setFault(QStringLiteral("getInputGroupList"), 1, DeviceEmulator::Fault::Fail);
+    QStringList boxes;
+    // A file without the groups would delete them on the device at its restore.
+    QCOMPARE(exportFile(path, &boxes), QByteArray("earlier"));
+    QCOMPARE(boxes, QStringList{QStringLiteral("导出配置文件失败！")});
 }
 
 void tst_BackupRestoreWidget::damagedFileTouchesNothing_data()
