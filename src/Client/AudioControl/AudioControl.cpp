@@ -106,8 +106,11 @@ void AudioControl::refreshPort()
     if (!isVisible())
         return;
     for (NET_SDK::_CARD_PORT_INFO port : DeviceConfigManage::getInstance()->getInputCardPortList(false)) {
-        // The hidden radio has a negative id: no port reaches it.
-        QAbstractButton *radio = port.portIndex >= 0 ? m_group->button(port.portIndex) : nullptr;
+        // Only the inputs 0 to 7 have radios of their own: the id after them is
+        // the separate audio input, which an input 9 must not take over, and
+        // the hidden radio has a negative id.
+        const bool input = port.portIndex >= 0 && port.portIndex < AudioSource::AudioInput;
+        QAbstractButton *radio = input ? m_group->button(port.portIndex) : nullptr;
         if (!radio)
             continue;
         const QString name = port.displayName();

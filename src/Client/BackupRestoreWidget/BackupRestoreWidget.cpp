@@ -137,7 +137,15 @@ bool BackupRestoreWidget::collect(BackupFile::Contents *contents)
     qCDebug(lcClient) << "OutputFormatConfList" << contents->resolutions.size();
     contents->users = UserManager::getInstance()->getAllUser();
     qCDebug(lcClient) << "UserInfoList" << contents->users.size();
-    contents->inputGroups = InputGroupManager::getInstance()->items();
+    // The library holds the groups only once something asked for them, and
+    // only as they were then: an empty list here would delete the device's
+    // groups on the next restore.
+    InputGroupManager *groups = InputGroupManager::getInstance();
+    if (!groups->refresh()) {
+        qCWarning(lcClient) << "导出输入分组配置失败！";
+        return false;
+    }
+    contents->inputGroups = groups->items();
     qCDebug(lcClient) << "InputGroupList" << contents->inputGroups.size();
     contents->screenGroups = device->getScreenGroupInfoList(false);
     qCDebug(lcClient) << "ScreenGroupInfoList" << contents->screenGroups.size();
@@ -329,6 +337,10 @@ bool BackupRestoreWidget::applyMatrix(const BackupFile::Contents &contents)
         Helper::Sleep(100);
         letEventsRun();
     }
+    // The device made its scenes from the data and the renames without
+    // telling the library: without a re-read the next export would write
+    // the list from before the restore.
+    device->getSceneInfoListAll(true);
     if (!contents.screenGroups.empty()) {
         const NET_SDK::_SCREEN_GROUP_INFO &first = *contents.screenGroups.begin();
         if (!device->pollingScene(first.pollingScenes, false, first.pollingInterval, true)) {

@@ -60,9 +60,15 @@ void DecoderLeftWidget::reloadPorts()
         wanted << port.portIndex;
         QTreeWidgetItem* item = portItem(port.portIndex);
         if (!item) {
-            item = new QTreeWidgetItem(ui->decoderTreeWidget);
+            // In port order, not in the order of the texts ("IP 10" before "IP 3").
+            int row = 0;
+            while (row < ui->decoderTreeWidget->topLevelItemCount()
+                   && ui->decoderTreeWidget->topLevelItem(row)->data(0, SourceIndexRole).toInt() < port.portIndex)
+                ++row;
+            item = new QTreeWidgetItem;
             item->setData(0, SourceIndexRole, port.portIndex);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            ui->decoderTreeWidget->insertTopLevelItem(row, item);
         }
         item->setText(0, port.displayName());
     }
@@ -71,7 +77,6 @@ void DecoderLeftWidget::reloadPorts()
         if (!wanted.contains(item->data(0, SourceIndexRole).toInt()))
             delete item;
     }
-    ui->decoderTreeWidget->sortItems(0, Qt::AscendingOrder);
 }
 
 QTreeWidgetItem* DecoderLeftWidget::portItem(int port) const

@@ -23,8 +23,6 @@ VideoSourceConfigWidget::VideoSourceConfigWidget(QWidget* parent)
     ui->setupUi(this);
     ui->lineEditPassword->setEchoMode(QLineEdit::Password);
     ui->comboBoxSearchResult->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_shownMediaPort = ui->spinBoxMediaPort->value();
-    m_shownOnvifPort = ui->spinBoxOnvifPort->value();
 }
 
 VideoSourceConfigWidget::~VideoSourceConfigWidget()

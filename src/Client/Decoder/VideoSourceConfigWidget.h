@@ -45,10 +45,11 @@ private:
     com::qz::protobuf::VideoSource m_source;
     // What the form shows of the given source; a field the operator left
     // alone keeps a value the form cannot show (a type of 13 or more, a
-    // port of 0, a transfer mode of 2 or more).
+    // port of 0, a transfer mode of 2 or more). A new source has shown
+    // nothing yet (-1): its ports are stored as the form starts them.
     bool m_keepType = false;
     int m_shownType = 0;
-    int m_shownMediaPort = 0;
-    int m_shownOnvifPort = 0;
-    int m_shownTransferMode = 0;
+    int m_shownMediaPort = -1;
+    int m_shownOnvifPort = -1;
+    int m_shownTransferMode = -1;
 };

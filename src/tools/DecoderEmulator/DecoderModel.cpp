@@ -82,6 +82,10 @@ DecoderModel::State DecoderModel::builtInState()
     pb::VideoSourceGroup* yard = state.groups.add_videosourcegroup();
     yard->set_groupname("Yard");
     *yard->add_videosource() = source("Gate", pb::DAHUA, "127.0.10.3", "", "");
+    // Sources kept outside any group travel in a group without a name.
+    pb::VideoSourceGroup* loose = state.groups.add_videosourcegroup();
+    loose->set_groupname("");
+    *loose->add_videosource() = source("Hall", pb::ONVIF, "127.0.10.4", "admin", "cam-4");
 
     pb::Decoder* decoder = state.decoders.add_decoder();
     decoder->set_decoderid(0);

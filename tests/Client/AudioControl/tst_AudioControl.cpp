@@ -70,6 +70,7 @@ private slots:
     void otherSourceKeepsSwitchOn();
     void refusalRereadsDevice();
     void unnamedInputsGetDisplayNames();
+    void ninthInputLeavesAudioInputAlone();
 };
 
 void tst_AudioControl::showsDeviceSource_data()
@@ -191,6 +192,28 @@ void tst_AudioControl::unnamedInputsGetDisplayNames()
     QVERIFY(changed.wait());
     QTRY_COMPARE(s.radio("radioButtonAudio5")->toolTip(), QStringLiteral("Lectern"));
     QVERIFY(!s.radio("radioButtonAudio5")->isEnabled());
+}
+
+void tst_AudioControl::ninthInputLeavesAudioInputAlone()
+{
+    AudioSession s;
+    QVERIFY2(s.start(-1), qPrintable(s.fixture.error()));
+    // The wall has sixteen inputs; input 9 is port 8, the audio input's id.
+    QVERIFY(s.fixture.model().inputPorts().size() > 8);
+    QRadioButton *audioIn = s.radio("radioButtonAudio9");
+    const QString formText = QCoreApplication::translate("AudioControl", "AudioIn");
+    QCOMPARE(audioIn->text(), formText);
+    QVERIFY(audioIn->toolTip().isEmpty());
+    QVERIFY(s.fixture.model().renameInputPort(8, QStringLiteral("Stage")));
+    QVERIFY(s.fixture.model().setInputSignal(8, false));
+    QSignalSpy changed(DeviceConfigManage::getInstance(), &DeviceConfigManage::inputcardChanged);
+    QVERIFY(changed.wait());
+    QTRY_COMPARE(DeviceConfigManage::getInstance()->getInputCardPortInfo(8).name, QStringLiteral("Stage"));
+    QCOMPARE(audioIn->text(), formText);
+    QVERIFY(audioIn->isEnabled());
+    QTest::mouseClick(audioIn, Qt::LeftButton);
+    QCOMPARE(s.deviceSource(), 8);
+    QVERIFY(s.audioOut()->isChecked());
 }
 
 KR_CLIENT_TEST_MAIN(tst_AudioControl)

@@ -174,14 +174,19 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("matrix");
-        QTest::newRow("wall") << "wall" << false;
-        QTest::newRow("matrix") << "matrix" << true;
+        // The rights of the one account, by flag number ("1" on); empty: no account.
+        QTest::addColumn<QString>("rights");
+        QTest::newRow("wall") << "wall" << false << QString();
+        QTest::newRow("matrix") << "matrix" << true << QString();
+        // Stored as flags 0 to 3, 5 to 15, then 4.
+        QTest::newRow("wall with an account") << "wall_with_account" << false << "1101011111101111";
     }
 
     void goldenFiles()
     {
         QFETCH(QString, name);
         QFETCH(bool, matrix);
+        QFETCH(QString, rights);
         QFile file(QStringLiteral(KR_CORPUS_DIR "/") + name);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -189,6 +194,14 @@ private slots:
         QCOMPARE(BackupFile::read(bytes, matrix, &c), BackupFile::ReadResult::Ok);
         QCOMPARE(c.dev.lcdText, QStringLiteral("LCD"));
         QCOMPARE(c.inputGroups.begin()->inputPorts, (std::set<int>{1, 3}));
+        QCOMPARE(int(c.users.size()), rights.isEmpty() ? 0 : 1);
+        if (!rights.isEmpty()) {
+            QCOMPARE(c.users.begin()->name, QStringLiteral("op"));
+            QString read;
+            for (bool right : c.users.begin()->rights)
+                read += right ? QLatin1Char('1') : QLatin1Char('0');
+            QCOMPARE(read, rights);
+        }
         QCOMPARE(BackupFile::write(c, matrix), bytes);
     }
 

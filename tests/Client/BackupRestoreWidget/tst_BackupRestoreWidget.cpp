@@ -120,7 +120,11 @@ void seed(DeviceModel &m)
     inputs.index = 3;
     inputs.name = QStringLiteral("Cameras");
     inputs.inputPorts = {1, 2, 5};
-    QVERIFY(area.setInputGroupList({inputs}).ok);
+    NET_SDK::_INPUT_GROUP_INFO desks;
+    desks.index = 5;
+    desks.name = QStringLiteral("Desks");
+    desks.inputPorts = {0, 7};
+    QVERIFY(area.setInputGroupList({inputs, desks}).ok);
     NET_SDK::_SCENE_INFO scene;
     scene.index = 4;
     scene.groupIndex = 0;
@@ -157,6 +161,7 @@ private slots:
     void exportThenRestoreOnFreshDevice();
     void sceneQueryReply_data();
     void sceneQueryReply();
+    void unreadGroupsStopTheExport();
     void damagedFileTouchesNothing_data();
     void damagedFileTouchesNothing();
     void failingStepStopsRestore_data();
@@ -195,11 +200,11 @@ bool tst_BackupRestoreWidget::connect(DeviceModel::Kind kind, const std::functio
     m_device->model().setPreviewFlag(false);
     if (prepare)
         prepare(m_device->model());
+    // A fresh process: the library holds no groups until someone asks.
+    InputGroupManager::getInstance()->clear();
     if (!m_device->connectSingleton())
         return false;
     DeviceConfigManage::getInstance()->stopHeart();
-    if (!InputGroupManager::getInstance()->refresh())
-        return false;
     m_device->emulator().clearJournal();
     m_page = std::make_unique<BackupRestoreWidget>();
     m_page->show();
@@ -273,6 +278,10 @@ void tst_BackupRestoreWidget::exportThenRestoreOnFreshDevice()
     QVERIFY(bytes.startsWith(QByteArray::fromHex("2022112501000004")));
     // The export only reads; the scene query is its one text command.
     QCOMPARE(ops(m_device->emulator().journal()), matrix ? QStringList{"sendData"} : QStringList());
+    BackupFile::Contents written;
+    QCOMPARE(BackupFile::read(bytes, matrix, &written), BackupFile::ReadResult::Ok);
+    QCOMPARE(bytesOf(written.inputGroups, &BackupFile::writeInputGroupList),
+             bytesOf(inputGroups, &BackupFile::writeInputGroupList));
 
     // The target takes the source's address: the source goes first.
     m_page.reset();
@@ -322,6 +331,15 @@ void tst_BackupRestoreWidget::exportThenRestoreOnFreshDevice()
         QCOMPARE(order.count("setScreenGroupInfo"), int(groups.size()));
         QCOMPARE(order.count("openWindow"), 2);
     }
+
+    // Exported again without a new login: what the device now holds.
+    const QByteArray again = exportFile(path + QStringLiteral("-again"), &boxes);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(';')));
+    BackupFile::Contents second;
+    QCOMPARE(BackupFile::read(again, matrix, &second), BackupFile::ReadResult::Ok);
+    QCOMPARE(bytesOf(second.scenes, &BackupFile::writeSceneList), bytesOf(b.scenes(), &BackupFile::writeSceneList));
+    QCOMPARE(bytesOf(second.inputGroups, &BackupFile::writeInputGroupList),
+             bytesOf(inputGroups, &BackupFile::writeInputGroupList));
 }
 
 void tst_BackupRestoreWidget::sceneQueryReply_data()
@@ -358,6 +376,21 @@ void tst_BackupRestoreWidget::sceneQueryReply()
     QCOMPARE(BackupFile::read(bytes, true, &contents), BackupFile::ReadResult::Ok);
     // The data is everything after the echo, its own CR LF included.
     QCOMPARE(contents.sceneData, QByteArray("abc\r\ndef"));
+}
+
+void tst_BackupRestoreWidget::unreadGroupsStopTheExport()
+{
+    QVERIFY(connect(DeviceModel::Kind::Wall, seed));
+    const QString path = ClientTestEnv::path(QStringLiteral("groups")) + QStringLiteral("/file.dat");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+    old.close();
+    m_device->emulator().setFault(QStringLiteral("getInputGroupList"), 1, DeviceEmulator::Fault::Fail);
+    QStringList boxes;
+    // A file without the groups would delete them on the device at its restore.
+    QCOMPARE(exportFile(path, &boxes), QByteArray("earlier"));
+    QCOMPARE(boxes, QStringList{QStringLiteral("导出配置文件失败！")});
 }
 
 void tst_BackupRestoreWidget::damagedFileTouchesNothing_data()
@@ -432,7 +465,7 @@ void tst_BackupRestoreWidget::damagedFileTouchesNothing()
     QCOMPARE(restoreFile(path), QStringList{box});
     QCOMPARE(ops(m_device->emulator().journal()), QStringList());
     QCOMPARE(m_device->model().screenGroups().size(), groupsBefore.size());
-    QCOMPARE(int(m_device->model().maintenance().inputGroups().size()), 1);
+    QCOMPARE(int(m_device->model().maintenance().inputGroups().size()), 2);
 }
 
 void tst_BackupRestoreWidget::failingStepStopsRestore_data()

@@ -2,7 +2,8 @@
 
 // The decoder management page against an emulated device whose IP card
 // inputs 3 and 5 point at two emulated decoders on loopback hosts of the
-// test's own (a canvas view exists, as in the program). Header-only.
+// test's own; the IP cards 6, 9 and 10 point nowhere (a canvas view
+// exists, as in the program). Header-only.
 
 #include "ClientTestDialogs.h"
 #include "ClientTestEnv.h"
@@ -47,8 +48,10 @@ public:
         if (!m_device.start())
             return fail(m_device.error());
         QJsonArray inputs;
-        for (int port = 0; port < 7; ++port) {
-            QJsonObject input{{"port", port}, {"cardType", port == 3 || port == 5 || port == 6 ? 6 : 1}};
+        // IP cards at 3, 5, 6, 9 and 10: "IP 10" and "IP 11" come after "IP 7".
+        const QList<int> ipCards{3, 5, 6, 9, 10};
+        for (int port = 0; port < 12; ++port) {
+            QJsonObject input{{"port", port}, {"cardType", ipCards.contains(port) ? 6 : 1}};
             if (port == 3)
                 input.insert("ipAddress", m_hostA);
             if (port == 5)

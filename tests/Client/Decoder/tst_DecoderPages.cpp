@@ -5,6 +5,7 @@
 #include "Decoder/VideoSourcePayload.h"
 
 #include "DecoderProto.pb.h"
+#include "UICanvas/SourceItemRole.h"
 #include "UICanvasScreenItem.h"
 
 #include <QGraphicsScene>
@@ -122,6 +123,26 @@ private slots:
         m_fixture->doubleClickPort(6);
         QVERIFY(!DecoderCommunication::getInstance()->isConnected());
         QCOMPARE(m_fixture->page()->panel()->currentPort(), 5);
+    }
+
+    void panelListsPortsInPortOrder()
+    {
+        QStringList texts;
+        for (int i = 0; i < m_fixture->tree()->topLevelItemCount(); ++i)
+            texts << m_fixture->tree()->topLevelItem(i)->text(0);
+        QCOMPARE(texts, (QStringList{"IP 4", "IP 6", "IP 7", "IP 10", "IP 11"}));
+    }
+
+    // The decoder as it starts without a configuration: its ungrouped source
+    // stands right under the port, after the named groups.
+    void builtInStateListsUngroupedSources()
+    {
+        QString error;
+        QVERIFY2(m_fixture->decoderB().model().loadConfig(QJsonObject(), &error), qPrintable(error));
+        QVERIFY(m_fixture->login(5));
+        QCOMPARE(childTexts(m_fixture->portItem(5)), (QStringList{"Lobby/Entrance/Desk", "Yard/Gate", "Hall"}));
+        QTreeWidgetItem* hall = m_fixture->portItem(5)->child(2);
+        QCOMPARE(hall->data(0, SourceKindRole).toString(), QStringLiteral("ipc"));
     }
 
     void refusedLoginShowsTheBox()
@@ -301,6 +322,48 @@ private slots:
         QCOMPARE(failed.text, QStringLiteral("保存视频源失败！"));
         QCOMPARE(tree->topLevelItemCount(), 2);
         QVERIFY(tree->isEnabled());
+    }
+
+    // Added, saved and opened again as the operator does: the ports the
+    // editor showed reach the decoder and come back.
+    void newSourceKeepsThePortsShown()
+    {
+        QVERIFY(m_fixture->login(3));
+        VideoSourceManageWidget* sources = m_fixture->page()->sourcePage();
+        m_fixture->page()->tabs()->setCurrentWidget(sources);
+        auto* tree = sources->findChild<QTreeWidget*>(QStringLiteral("treeWidgetVideoSource"));
+        bool edited = false;
+        answerNextModal([&edited](QWidget* modal) {
+            QTest::keyClicks(modal->findChild<QLineEdit*>(QStringLiteral("lineEditName")), QStringLiteral("Porch"));
+            QTest::keyClicks(modal->findChild<QLineEdit*>(QStringLiteral("lineEditIP")), QStringLiteral("127.0.10.9"));
+            edited = true;
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("pushButtonOk")), Qt::LeftButton);
+        });
+        QTest::mouseClick(sources->findChild<QPushButton*>(QStringLiteral("pushButtonAdd")), Qt::LeftButton);
+        QVERIFY(edited);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(4), QStringLiteral("8000"));
+
+        BoxRecord saved;
+        answerBox(&saved);
+        QTest::mouseClick(sources->findChild<QPushButton*>(QStringLiteral("pushButtonSave")), Qt::LeftButton);
+        QTRY_VERIFY(saved.seen);
+        QCOMPARE(saved.text, QStringLiteral("保存成功！"));
+        const pb::VideoSource& stored = m_fixture->decoderA().model().sourceGroups().videosourcegroup(0).videosource(0);
+        QCOMPARE(stored.name(), std::string("Porch"));
+        QCOMPARE(stored.mediaport(), 8000);
+        QCOMPARE(stored.onvifport(), 80);
+
+        QPair<int, int> shown{0, 0};
+        answerNextModal([&shown](QWidget* modal) {
+            shown = {modal->findChild<QSpinBox*>(QStringLiteral("spinBoxMediaPort"))->value(),
+                     modal->findChild<QSpinBox*>(QStringLiteral("spinBoxOnvifPort"))->value()};
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")), Qt::LeftButton);
+        });
+        const QRect row = tree->visualItemRect(tree->topLevelItem(0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCOMPARE(shown, qMakePair(8000, 80));
     }
 
     void networkChangeMovesTheDecoder()

@@ -136,8 +136,14 @@ private slots:
         field<QLineEdit>(dialog, "lineEditName")->setText(name);
         field<QLineEdit>(dialog, "lineEditIP")->setText(address);
         QCOMPARE(pressOk(dialog), message);
-        if (message.isEmpty())
-            QCOMPARE(QString::fromStdString(dialog.videoSource().name()), name);
+        if (!message.isEmpty())
+            return;
+        const pb::VideoSource stored = dialog.videoSource();
+        QCOMPARE(QString::fromStdString(stored.name()), name);
+        // A new source takes the ports the form starts with, as shown.
+        QCOMPARE(stored.mediaport(), 8000);
+        QCOMPARE(stored.onvifport(), 80);
+        QCOMPARE(int(stored.transfermode()), 0);
     }
 
     void hiddenFieldsSurviveOk()

@@ -222,7 +222,8 @@ void MirandelOperationsTest::readsHandBackTheDecodersState()
     DecoderCommunication* decoder = link.decoder();
     pb::VideoSourceGroupManage groups;
     QVERIFY(decoder->getVideoSource(&groups));
-    QCOMPARE(groups.videosourcegroup_size(), 2);
+    QCOMPARE(groups.videosourcegroup_size(), 3);
+    QVERIFY(groups.videosourcegroup(2).groupname().empty());
     QCOMPARE(groups.videosourcegroup(0).videosource(1).devicetype(), pb::HIKVISION);
 
     pb::VideoSourceGroup found;
