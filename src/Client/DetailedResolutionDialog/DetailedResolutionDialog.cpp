@@ -21,6 +21,9 @@ void DetailedResolutionDialog::setMode(int value)
     widget->form()->lineEditName->setVisible(mode == 0);
     widget->form()->pushButtonImport->setVisible(mode == 1);
     widget->form()->pushButtonExport->setVisible(mode == 1);
+    // A resolution record has no scan of its own: only an EDID timing can be
+    // interlaced.
+    widget->form()->checkBoxInterlaced->setVisible(mode == 1);
     if (mode == 0)
         widget->form()->pushButtonOk->setText(tr("Ok"));
 }

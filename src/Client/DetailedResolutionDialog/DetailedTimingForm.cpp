@@ -212,6 +212,16 @@ void DetailedTimingForm::on_comboBoxVPolarity_currentIndexChanged(int index)
     refresh();
 }
 
+// An imported interlaced timing would otherwise stay interlaced for every
+// size typed afterwards.
+void DetailedTimingForm::on_checkBoxInterlaced_toggled(bool checked)
+{
+    if (updating)
+        return;
+    timing.SetInterlaced(checked);
+    refresh();
+}
+
 void DetailedTimingForm::on_lineEditVRate_textChanged(const QString &text)
 {
     setFixed(&Timing::SetVRate, text, vRateDecimals);
@@ -236,6 +246,7 @@ void DetailedTimingForm::refresh()
 {
     updating = true;
     ui->comboBoxTiming->setCurrentIndex(timing.GetTimingMode());
+    ui->checkBoxInterlaced->setChecked(timing.GetInterlaced());
     refreshIntegerFields();
     refreshPolarities();
     refreshLineLabels();
@@ -364,6 +375,10 @@ void DetailedTimingForm::on_pushButtonImport_clicked()
     // The document keeps the loaded file even without a timing to edit.
     if (!takeFirstTiming())
         return;
+    // The fields now show the imported timing as it is stored: the selector
+    // must say so, and the next edit must not recompute it in the mode the
+    // form had before.
+    timing.SetTimingMode(ManualMode);
     timing.TakeSnapshot();
     refresh();
 }

@@ -65,6 +65,7 @@ public slots:
     void on_lineEditVTotal_textChanged(const QString &text);
     void on_comboBoxHPolarity_currentIndexChanged(int index);
     void on_comboBoxVPolarity_currentIndexChanged(int index);
+    void on_checkBoxInterlaced_toggled(bool checked);
     void on_lineEditVRate_textChanged(const QString &text);
     void on_lineEditHRate_textChanged(const QString &text);
     void on_lineEditPClock_textChanged(const QString &text);

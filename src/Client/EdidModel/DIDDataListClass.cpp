@@ -93,12 +93,16 @@ bool DIDDataListClass::Read(const uchar *bytes, int length)
     while (p <= byteCapacity && count < capacity) {
         // A caller's payload longer than a slot cannot spill into the next one.
         const int n = std::min({int(bytes[p - 1]), byteCapacity - p, SlotSize - HeaderSize});
-        if (bytes[p - 3] != 0 || n != 0) {
-            uchar *slot = Slot(count);
-            std::memcpy(slot, bytes + p - HeaderSize, size_t(n + HeaderSize));
-            slot[2] = uchar(n);
-            ++count;
-        }
+        // A header of tag 0 and length 0 is no block: the section's data
+        // blocks end there, and what follows is filler, whatever its bytes.
+        // Monitors do fill with non-zero bytes, which read on as headers
+        // would make blocks the section never had.
+        if (bytes[p - 3] == 0 && n == 0)
+            break;
+        uchar *slot = Slot(count);
+        std::memcpy(slot, bytes + p - HeaderSize, size_t(n + HeaderSize));
+        slot[2] = uchar(n);
+        ++count;
         p += n + HeaderSize;
     }
     UpdateSize();

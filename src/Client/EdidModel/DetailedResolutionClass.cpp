@@ -531,6 +531,28 @@ bool DetailedResolutionClass::SetVPolarity(bool positive)
     return true;
 }
 
+bool DetailedResolutionClass::SetInterlaced(bool on)
+{
+    // An interlaced EDID frame has even porches and sync and carries the
+    // half line on back porch, blanking and total; a progressive frame takes
+    // the interlaced one's lines as they are. DisplayID timings are stored
+    // as read either way.
+    if (on && !interlaced && descriptorKind == 0) {
+        const auto even = [](int v) { return v < 0 ? v : v / 2 * 2; };
+        const auto odd = [](int v) { return v < 0 ? v : v / 2 * 2 + 1; };
+        vActive = even(vActive);
+        vFront = even(vFront);
+        vSync = even(vSync);
+        vBack = odd(vBack);
+        vBlank = odd(vBlank);
+        vTotal = odd(vTotal);
+    }
+    interlaced = on;
+    fieldsPerFrame = on ? 2 : 1;
+    Recalculate();
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Getters and texts
 

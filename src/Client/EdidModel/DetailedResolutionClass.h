@@ -53,6 +53,9 @@ public:
     bool SetDescriptorKind(int descriptorType);
     bool SetHPolarity(bool positive);
     bool SetVPolarity(bool positive);
+    // Switches the scan; the frame keeps its lines (1080 interlaced becomes
+    // 1080 progressive), put into the frame form of the new scan.
+    bool SetInterlaced(bool on);
 
     int GetHActive() const { return hActive; }
     int GetHFront() const { return hFront; }
@@ -68,6 +71,7 @@ public:
     int GetVTotal() const { return ToFieldLines(vTotal); }
     bool GetHPolarity() const { return hPolarity; }
     bool GetVPolarity() const { return vPolarity; }
+    bool GetInterlaced() const { return interlaced; }
     qint64 GetVRate() const { return vRate; }
     qint64 GetHRate() const { return hRate; }
     qint64 GetPixelClock() const { return pixelClock; }

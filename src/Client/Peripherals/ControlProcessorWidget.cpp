@@ -204,6 +204,9 @@ void ControlProcessorWidget::recvExctrlData(QByteArray data)
         // The device's own dimmer position: no command goes back for it.
         RallBlockSignal blocker(ui->horizontalSlider_1_1);
         ui->horizontalSlider_1_1->setValue(reply.value);
+        // The blocked slot would have written the label; the slider may have
+        // clamped the value, so the label follows the slider.
+        ui->labelBrightness->setText(QStringLiteral("%1%").arg(ui->horizontalSlider_1_1->value()));
         break;
     }
     case ExctrlReply::Alarm:

@@ -230,7 +230,7 @@ void tst_DetailedEdidWidget::headerlessDocumentIsNotSent()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    QCOMPARE(pressOk(), QStringLiteral("Failed to write file!"));
+    QCOMPARE(pressOk(), QStringLiteral("写入文件失败！"));
     QCOMPARE(readAll(m_file), QByteArray("old"));
     QVERIFY(m_fixture->model().edidStore().portEdid(1).isEmpty());
 }
@@ -296,7 +296,7 @@ void tst_DetailedEdidWidget::timingThatCannotBeStored()
         QTest::mouseClick(child<QPushButton>(m_page.get(), "pushButtonOk"), Qt::LeftButton);
     }
     QTRY_VERIFY(box.seen);
-    QCOMPARE(box.text, QStringLiteral("Failed to write file!"));
+    QCOMPARE(box.text, QStringLiteral("写入文件失败！"));
     QCOMPARE(boxParent.data(), static_cast<QWidget *>(m_page.get()));
     QVERIFY(!QFile::exists(exported));
     QCOMPARE(readAll(m_file), QByteArray("old"));

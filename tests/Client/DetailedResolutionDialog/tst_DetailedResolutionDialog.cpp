@@ -12,7 +12,9 @@
 
 #include "ui_DetailedTimingForm.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -58,6 +60,37 @@ NET_SDK::_RESOLUTION_INFO manualRecord(int index, double clock, int rate)
     r.pixelClock = clock;
     r.refreshRate = rate;
     return r;
+}
+
+// 1920 x 1080 interlaced at 60 Hz, 74.25 MHz, both polarities positive.
+QByteArray descriptor1080i()
+{
+    return EdidModelFixture::bytes({0x01, 0x1D, 0x80, 0x18, 0x71, 0x1C, 0x16, 0x20, 0x58, 0x2C, 0x25, 0x00, 0x00,
+                                    0x00, 0x00, 0x00, 0x00, 0x9E});
+}
+
+QString writeEdid(const QTemporaryDir &dir, const QString &name, const QByteArray &descriptor)
+{
+    using namespace EdidModelFixture;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(withChecksum(baseBlock(3, {descriptor}))) != 128)
+        return QString();
+    return path;
+}
+
+// Answers the next file dialog with path.
+void answerFileDialog(const QString &path)
+{
+    answerNextModal([path](QWidget *modal) {
+        auto *files = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(files);
+        auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, path);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
 }
 
 } // namespace
@@ -267,10 +300,74 @@ private slots:
         answerBox(&box);
         click(&dialog, "pushButtonOk");
         QTRY_VERIFY(box.seen);
-        QCOMPARE(box.text, QStringLiteral("Failed to write file!"));
+        QCOMPARE(box.text, QStringLiteral("写入文件失败！"));
         QVERIFY(dialog.isVisible());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), original);
+    }
+
+    // An imported interlaced timing can be made progressive: the 720 lines
+    // typed afterwards are 720 lines, and the HDTV table has their timing.
+    void interlacedImportCanBeMadeProgressive()
+    {
+        QTemporaryDir dir;
+        const QString path = writeEdid(dir, QStringLiteral("edid.bin"), descriptor1080i());
+        QVERIFY(!path.isEmpty());
+        ShownWidget shown;
+        QVERIFY(shown.widget.Import(path));
+        auto *scan = child<QCheckBox>(&shown.widget, "checkBoxInterlaced");
+        QVERIFY(scan);
+        QVERIFY(scan->isChecked());
+        QCOMPARE(shown.ui()->labelActiveLines->text(), QStringLiteral("lines = 1080"));
+
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QVERIFY(!scan->isChecked());
+        const DetailedResolutionClass &timing = shown.widget.currentTiming();
+        QVERIFY(!timing.GetInterlaced());
+        QCOMPARE(shown.ui()->lineEditVActive->text(), QStringLiteral("1080"));
+        QCOMPARE(shown.ui()->labelActiveLines->text(), QStringLiteral("lines"));
+
+        shown.ui()->comboBoxTiming->setCurrentIndex(2); // Automatic HDTV
+        typeInto(shown.ui()->lineEditHActive, QStringLiteral("1280"));
+        typeInto(shown.ui()->lineEditVActive, QStringLiteral("720"));
+        typeInto(shown.ui()->lineEditVRate, QStringLiteral("60"));
+        QCOMPARE(timing.GetVActive(), 720);
+        QCOMPARE(timing.vActive, 720);
+        QCOMPARE(timing.GetHFront(), 110);
+        QCOMPARE(timing.GetHTotal(), 1650);
+        QCOMPARE(timing.GetVTotal(), 750);
+        QCOMPARE(shown.ui()->lineEditVTotal->text(), QStringLiteral("750"));
+
+        // And back: the frame is interlaced again, in its interlaced form.
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QVERIFY(timing.GetInterlaced());
+        QCOMPARE(shown.ui()->labelActiveLines->text(), QStringLiteral("lines = 720"));
+    }
+
+    // The Import button shows the imported timing as it is stored, so the
+    // selector says Manual, and the next edit keeps the rest of the timing.
+    void importButtonSelectsManual()
+    {
+        QTemporaryDir dir;
+        const QString path = writeEdid(dir, QStringLiteral("import.bin"), descriptor1080i());
+        QVERIFY(!path.isEmpty());
+        ShownWidget shown;
+        Form *ui = shown.ui();
+        ui->comboBoxTiming->setCurrentIndex(9); // CVT standard
+        QCOMPARE(shown.widget.currentTiming().GetTimingMode(), 9);
+        answerFileDialog(path);
+        QTest::mouseClick(ui->pushButtonImport, Qt::LeftButton);
+        QTRY_COMPARE(ui->lineEditHActive->text(), QStringLiteral("1920"));
+        shown.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shown.widget));
+        QCOMPARE(ui->comboBoxTiming->currentText(), QStringLiteral("Manual"));
+        QCOMPARE(shown.widget.currentTiming().GetTimingMode(), 0);
+        QVERIFY(ui->lineEditHFront->isEnabled());
+        QCOMPARE(ui->lineEditHFront->text(), QStringLiteral("88"));
+        typeInto(ui->lineEditHSync, QStringLiteral("40"));
+        QCOMPARE(shown.widget.currentTiming().GetHFront(), 88);
+        QCOMPARE(shown.widget.currentTiming().GetHSync(), 40);
+        QCOMPARE(shown.widget.currentTiming().GetVTotal(), 562);
     }
 
     void filterSuffix_data()
@@ -395,13 +492,15 @@ private slots:
         edit.setModify(true);
         edit.show();
         QCOMPARE(edit.windowTitle(), QStringLiteral("修改分辨率"));
-        QCOMPARE(edit.centralForm()->form()->pushButtonOk->text(), QStringLiteral("Ok"));
+        QCOMPARE(edit.centralForm()->form()->pushButtonOk->text(), QStringLiteral("确定"));
+        QVERIFY(!edit.centralForm()->form()->checkBoxInterlaced->isVisible());
         DetailedResolutionDialog edid;
         edid.setMode(1);
         edid.show();
         QCOMPARE(edid.windowTitle(), QStringLiteral("EDID设置"));
         QVERIFY(!edid.centralForm()->form()->lineEditName->isVisible());
         QVERIFY(edid.centralForm()->form()->pushButtonExport->isVisible());
+        QVERIFY(edid.centralForm()->form()->checkBoxInterlaced->isVisible());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "Device/OutputCardSettingsWidget.h"
 #include "Device/PreviewCardSettingsWidget.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QSpinBox>
@@ -24,6 +25,7 @@ private slots:
     void controlCardShowsTheDevice_data();
     void controlCardShowsTheDevice();
     void controlCardLoadFailureShowsOnlyItsBox();
+    void controlCardApplyPausesAndCloses();
     void portPageShowsTheDisplayName();
     void nameKeepsThirtyTwoBytes();
     void blankNameRefused();
@@ -114,6 +116,42 @@ void tst_CardSettings::controlCardLoadFailureShowsOnlyItsBox()
     QCOMPARE(child<QLineEdit>(page, "lineEditIP")->text(), QStringLiteral("192.168.1.250"));
     QCoreApplication::processEvents();
     QCOMPARE(ClientTestDialogs::visibleCount<MessageBoxDialog>(), 0);
+}
+
+// The success box first, then the pause, then the closed link, after which
+// the shell logs in again.
+void tst_CardSettings::controlCardApplyPausesAndCloses()
+{
+    DevicePageFixture &f = open();
+    auto *page = pageOn<CtrlCardSettingsWidget>(f.page()->controlItem());
+    QVERIFY(page);
+    retype(child<QLineEdit>(page, "lineEditDNS"), QStringLiteral("127.0.0.53"));
+    QSettings().setValue(QStringLiteral("Communicate/IP"), QStringLiteral("127.0.0.9"));
+    BoxRecord box;
+    bool connectedAtBox = false;
+    int logins = 0;
+    QElapsedTimer sinceBox;
+    answerNextModal([&](QWidget *modal) {
+        box.seen = true;
+        box.text = ClientTestDialogs::messageText(modal);
+        connectedAtBox = DeviceConfigManage::getInstance()->isConnected();
+        f.answerLogin(&logins);
+        sinceBox.start();
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    QTest::mouseClick(child<QPushButton>(page, "pushButtonOk"), Qt::LeftButton);
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QStringLiteral("修改网络成功！"));
+    QVERIFY(connectedAtBox);
+    // The handler has paused and closed the link by now; the login follows.
+    QVERIFY2(sinceBox.elapsed() >= 3000, qPrintable(QString::number(sinceBox.elapsed())));
+    QVERIFY(!DeviceConfigManage::getInstance()->isConnected());
+    QCOMPARE(logins, 0);
+    QCOMPARE(f.model().netCfg().dns, QStringLiteral("127.0.0.53"));
+    QCOMPARE(QSettings().value(QStringLiteral("Communicate/IP")).toString(), QStringLiteral("127.0.0.1"));
+    QTRY_VERIFY_WITH_TIMEOUT(logins == 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window()->isReloginOpen(), 15000);
+    QVERIFY(DeviceConfigManage::getInstance()->isConnected());
 }
 
 void tst_CardSettings::portPageShowsTheDisplayName()

@@ -314,7 +314,7 @@ void tst_EdidManageWidget::plantedDamage()
     }
     // A header-less document is never written: the dialog's OK reports it and
     // the device is not touched.
-    QCOMPARE(driver.boxes, QStringList{QStringLiteral("Failed to write file!")});
+    QCOMPARE(driver.boxes, QStringList{QStringLiteral("写入文件失败！")});
     QVERIFY(sent.isEmpty());
     QCOMPARE(store.file(QStringLiteral("Edid1.dat")), file);
     QCOMPARE(store.slotNames().at(0), QStringLiteral("EDID1"));

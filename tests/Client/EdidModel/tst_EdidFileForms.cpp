@@ -57,6 +57,17 @@ private:
     qint64 m_budget;
 };
 
+// A base block and n - 1 DisplayID extension blocks.
+QByteArray blocks(int n)
+{
+    QByteArray out = fileFixture("one");
+    out[126] = char(n - 1);
+    out = withChecksum(out);
+    for (int i = 1; i < n; ++i)
+        out += withChecksum(extensionBlock(0x70, i));
+    return out;
+}
+
 } // namespace
 
 class tst_EdidFileForms : public QObject
@@ -67,6 +78,10 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void exactLayouts();
+    void tableHeadings_data();
+    void tableHeadings();
+    void infSkipsEmptyBlocks_data();
+    void infSkipsEmptyBlocks();
     void badInput_data();
     void badInput();
     void failedSave_data();
@@ -122,6 +137,15 @@ void tst_EdidFileForms::roundTrip()
             QVERIFY(probe.ReadInstaller(&buffer, true));
     }
 
+    if (format == 6) {
+        // The vendor and product bytes stand where the template had its
+        // marker, in EDID byte order.
+        const QByteArray t = EDIDClass::InstallerTemplate();
+        const int marker = t.indexOf(QByteArray("JWF1234\0", 8)) + 16;
+        QCOMPARE(t.mid(marker, 4), bytes({0x0E, 0x55, 0x34, 0x12}));
+        QCOMPARE(file.mid(marker, 4), reference.mid(8, 4));
+    }
+
     EDIDClass b;
     QVERIFY(loadBytes(b, file));
     QCOMPARE(saved(b, 1), reference);
@@ -165,6 +189,77 @@ void tst_EdidFileForms::exactLayouts()
     }
     QCOMPARE(inf.at(40), QByteArray("[Strings]\r"));
     QCOMPARE(inf.at(42), QByteArray("MODEL=\"model\"\r"));
+}
+
+void tst_EdidFileForms::tableHeadings_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("rule");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("last");
+    const QByteArray columns = "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r";
+    const QByteArray hyphens(48, '-');
+    const QByteArray narrowHeader = "0x   " + columns;
+    const QByteArray narrowRule = "    " + hyphens + "\r";
+    const QByteArray wideHeader = "0x     " + columns;
+    const QByteArray wideRule = "      " + hyphens + "\r";
+    QTest::newRow("one block") << 1 << narrowHeader << narrowRule << QByteArray("00 |") << QByteArray("70 |");
+    QTest::newRow("two blocks") << 2 << narrowHeader << narrowRule << QByteArray("00 |") << QByteArray("F0 |");
+    QTest::newRow("three blocks") << 3 << wideHeader << wideRule << QByteArray("0000 |") << QByteArray("0170 |");
+    QTest::newRow("eight blocks") << 8 << wideHeader << wideRule << QByteArray("0000 |") << QByteArray("03F0 |");
+}
+
+// The heading lines and the row labels of the table form: narrow up to two
+// blocks, the most common size, wide from three on.
+void tst_EdidFileForms::tableHeadings()
+{
+    QFETCH(int, n);
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, rule);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, last);
+    EDIDClass edid;
+    QVERIFY(loadBytes(edid, blocks(n)));
+    const QList<QByteArray> table = saved(edid, 2).split('\n');
+    QCOMPARE(table.size(), 3 + 8 * n + 1);
+    QCOMPARE(table.at(0), QByteArray("EDID BYTES:\r"));
+    QCOMPARE(table.at(1), header);
+    QCOMPARE(table.at(2), rule);
+    QVERIFY2(table.at(3).startsWith(first + " 00 FF FF FF FF FF FF 00"), table.at(3).constData());
+    QVERIFY2(table.at(2 + 8 * n).startsWith(last), table.at(2 + 8 * n).constData());
+    // The first byte column stands under "00" of the header.
+    QCOMPARE(table.at(3).indexOf(" 00 FF") + 1, header.indexOf("00"));
+}
+
+void tst_EdidFileForms::infSkipsEmptyBlocks_data()
+{
+    QTest::addColumn<QList<int>>("tags");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("every block") << QList<int>{0x02, 0x70, 0x70} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("block 2 empty") << QList<int>{0x02, 0x00, 0x70} << QList<int>{0, 1, 3};
+    QTest::newRow("last block empty") << QList<int>{0x02, 0x70, 0x00} << QList<int>{0, 1, 2};
+}
+
+// A driver line per block, except for an extension block of tag 0.
+void tst_EdidFileForms::infSkipsEmptyBlocks()
+{
+    QFETCH(QList<int>, tags);
+    QFETCH(QList<int>, lines);
+    QByteArray content = fileFixture("one");
+    content[126] = char(tags.size());
+    content = withChecksum(content);
+    for (int tag : tags)
+        content += withChecksum(extensionBlock(tag, tag ? 0x11 : 0x00));
+    EDIDClass edid;
+    QVERIFY(loadBytes(edid, content));
+    const QByteArray inf = saved(edid, 3);
+    QList<int> written;
+    for (const QByteArray &line : inf.split('\n')) {
+        if (line.startsWith("HKR,EDID_OVERRIDE,\""))
+            written << line.mid(19, 1).toInt();
+    }
+    QCOMPARE(written, lines);
 }
 
 void tst_EdidFileForms::badInput_data()
@@ -407,11 +502,14 @@ void tst_EdidFileForms::normalizeOnLoad()
     old[19] = 2;
     old[20] = char(0xA5);
     old[12] = 0x44;
+    old[24] = char(0x08);
     EDIDClass edid;
     QVERIFY(loadBytes(edid, old));
     QCOMPARE(edid.working[19], uchar(3));
     QCOMPARE(edid.working[20], uchar(0x80));
     QCOMPARE(edid.working[12], uchar(0));
+    // The other bits of byte 24 stay.
+    QCOMPARE(edid.working[24], uchar(0x0A));
     QCOMPARE(saved(edid, 1).at(12), char(0x44));
     QByteArray v14 = fileFixture("one");
     v14[19] = 4;

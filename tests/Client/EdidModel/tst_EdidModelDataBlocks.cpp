@@ -222,6 +222,12 @@ void tst_EdidModelDataBlocks::didSplit_data()
     QTest::newRow("zero padding dropped") << bytes({0x03, 0x00, 0x02, 9, 9, 0, 0, 0, 0, 5, 0}) << QList<int>{5};
     QTest::newRow("overlong last block cut") << bytes({0x03, 0x00, 0x02, 9, 9, 0x22, 0x00, 0x14, 1, 2})
                                              << QList<int>{5, 5};
+    // The first empty header ends the blocks; the filler after it may be
+    // anything, and 00 00 05 there is no product identification block.
+    QTest::newRow("non-zero filler dropped")
+        << bytes({0x03, 0x00, 0x02, 9, 9, 0, 0, 0, 0, 0, 5, 1, 2, 3, 4, 5}) << QList<int>{5};
+    QTest::newRow("filler after empty header with revision") << bytes({0x03, 0x00, 0x00, 0, 0x5A, 0, 0x22, 0, 1, 7})
+                                                             << QList<int>{3};
     QTest::newRow("tag 0 with length") << bytes({0x00, 0x00, 0x01, 7}) << QList<int>{4};
 }
 

@@ -153,6 +153,10 @@ void tst_EdidModelExtension::displayIdSection_data()
     const QByteArray typeI = bytes({0x03, 0x00, 0x14}) + QByteArray(20, '\x11');
     QTest::newRow("1.3 becomes 1.2") << extension(bytes({0x70, 0x13, 23, 0x05, 0x02}) + typeI) << 0x12 << 23;
     QTest::newRow("2.1 becomes 2.0") << extension(bytes({0x70, 0x21, 23, 0x03, 0x00}) + typeI) << 0x20 << 23;
+    // Filler after the last block is not saved as blocks, however it looks.
+    QTest::newRow("non-zero filler") << extension(bytes({0x70, 0x12, 121, 0x05, 0x00}) + typeI
+                                                  + bytes({0, 0, 0, 0, 0, 9}) + QByteArray(9, '\x5A'))
+                                     << 0x12 << 23;
     // Byte 2 of 200 reads as the 121 bytes there are, which one block of
     // 118 payload bytes fills.
     QTest::newRow("length 200") << bytes({0x70, 0x12, 200, 0, 0, 0x22, 0x00, 118}) + QByteArray(120, '\x01')

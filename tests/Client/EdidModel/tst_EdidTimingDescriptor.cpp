@@ -53,6 +53,7 @@ private slots:
     void defaultRecord();
     void interlacedDescriptor();
     void interlacedDescriptorWritesBack();
+    void scanSwitchKeepsTheFrame();
     void refusedReads_data();
     void refusedReads();
     void stereoAndFlags();
@@ -178,6 +179,45 @@ void tst_EdidTimingDescriptor::interlacedDescriptorWritesBack()
     QVERIFY(!t.Write(reinterpret_cast<uchar *>(shortBuffer.data()), 17));
     QCOMPARE(shortBuffer, QByteArray(17, char(0x55)));
     QVERIFY(!t.Write(nullptr, 18));
+}
+
+// Interlacing is an input like the sizes: switched off, the 1080-line
+// interlaced frame becomes a 1080-line progressive one, and switched on again
+// the frame is back in its interlaced form.
+void tst_EdidTimingDescriptor::scanSwitchKeepsTheFrame()
+{
+    DetailedResolutionClass t(0);
+    QVERIFY(t.Read(data(descriptor1080i()), 18));
+    QVERIFY(t.SetInterlaced(false));
+    QVERIFY(!t.GetInterlaced());
+    QCOMPARE(t.fieldsPerFrame, 1);
+    QCOMPARE(t.GetVActive(), 1080);
+    QCOMPARE(t.GetVFront(), 4);
+    QCOMPARE(t.GetVSync(), 10);
+    QCOMPARE(t.GetVBlank(), 45);
+    QCOMPARE(t.GetVTotal(), 1125);
+    QCOMPARE(lineText(t, &DetailedResolutionClass::GetVActiveText), QStringLiteral("lines"));
+    // Typed sizes are frame lines now.
+    QVERIFY(t.SetVActive(720));
+    QCOMPARE(t.vActive, 720);
+
+    QVERIFY(t.SetVActive(1080));
+    QVERIFY(t.SetVFront(5));
+    QVERIFY(t.SetInterlaced(true));
+    QVERIFY(t.GetInterlaced());
+    QCOMPARE(t.fieldsPerFrame, 2);
+    QCOMPARE(t.vActive, 1080);
+    QCOMPARE(t.vFront, 4); // an interlaced frame has even porches
+    QCOMPARE(t.vBlank % 2, 1); // and the half line in its blanking
+    QCOMPARE(t.GetVActive(), 540);
+    QCOMPARE(t.GetVFront(), 2);
+
+    // DisplayID timings are stored as read either way.
+    DetailedResolutionClass d(1);
+    d.vActive = 1081;
+    QVERIFY(d.SetInterlaced(true));
+    QCOMPARE(d.vActive, 1081);
+    QCOMPARE(d.GetVActive(), 1081);
 }
 
 void tst_EdidTimingDescriptor::refusedReads_data()

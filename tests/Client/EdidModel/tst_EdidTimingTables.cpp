@@ -24,6 +24,10 @@ const KnownTimingRow *tableNamed(const QString &name)
     return CrtTimings;
 }
 
+// hActive, vActive, interlaced, nominal rate (Hz), hFront, hSync, hBack,
+// vFront, vSync, vBack, hPolarity, vPolarity (1 positive).
+using Row = QVector<int>;
+
 } // namespace
 
 class tst_EdidTimingTables : public QObject
@@ -40,6 +44,8 @@ private slots:
     void unknownFormat();
     void nativeRates_data();
     void nativeRates();
+    void crtRows_data();
+    void crtRows();
 };
 
 void tst_EdidTimingTables::rowCounts()
@@ -179,6 +185,60 @@ void tst_EdidTimingTables::nativeRates()
     QFETCH(bool, interlaced);
     QFETCH(qint64, rate);
     QCOMPARE(FindNativeRate(hActive, vActive, interlaced), rate);
+}
+
+// Every row of the CRT table, in table order, as the VESA DMT publishes it;
+// the cross-check against edid-decode covers it only where that tool exists.
+void tst_EdidTimingTables::crtRows_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<Row>("expected");
+    QTest::newRow("1920x1440@75") << 0 << Row{1920, 1440, 0, 75, 144, 224, 352, 1, 3, 56, 0, 1};
+    QTest::newRow("1920x1440@60") << 1 << Row{1920, 1440, 0, 60, 128, 208, 344, 1, 3, 56, 0, 1};
+    QTest::newRow("1856x1392@75") << 2 << Row{1856, 1392, 0, 75, 128, 224, 352, 1, 3, 104, 0, 1};
+    QTest::newRow("1856x1392@60") << 3 << Row{1856, 1392, 0, 60, 96, 224, 352, 1, 3, 43, 0, 1};
+    QTest::newRow("1792x1344@75") << 4 << Row{1792, 1344, 0, 75, 96, 216, 352, 1, 3, 69, 0, 1};
+    QTest::newRow("1792x1344@60") << 5 << Row{1792, 1344, 0, 60, 128, 200, 328, 1, 3, 46, 0, 1};
+    QTest::newRow("1600x1200@85") << 6 << Row{1600, 1200, 0, 85, 64, 192, 304, 1, 3, 46, 1, 1};
+    QTest::newRow("1600x1200@75") << 7 << Row{1600, 1200, 0, 75, 64, 192, 304, 1, 3, 46, 1, 1};
+    QTest::newRow("1600x1200@70") << 8 << Row{1600, 1200, 0, 70, 64, 192, 304, 1, 3, 46, 1, 1};
+    QTest::newRow("1600x1200@65") << 9 << Row{1600, 1200, 0, 65, 64, 192, 304, 1, 3, 46, 1, 1};
+    QTest::newRow("1600x1200@60") << 10 << Row{1600, 1200, 0, 60, 64, 192, 304, 1, 3, 46, 1, 1};
+    QTest::newRow("1280x1024@85") << 11 << Row{1280, 1024, 0, 85, 64, 160, 224, 1, 3, 44, 1, 1};
+    QTest::newRow("1280x1024@75") << 12 << Row{1280, 1024, 0, 75, 16, 144, 248, 1, 3, 38, 1, 1};
+    QTest::newRow("1280x1024@60") << 13 << Row{1280, 1024, 0, 60, 48, 112, 248, 1, 3, 38, 1, 1};
+    QTest::newRow("1280x960@85") << 14 << Row{1280, 960, 0, 85, 64, 160, 224, 1, 3, 47, 1, 1};
+    QTest::newRow("1280x960@60") << 15 << Row{1280, 960, 0, 60, 96, 112, 312, 1, 3, 36, 1, 1};
+    QTest::newRow("1152x864@75") << 16 << Row{1152, 864, 0, 75, 64, 128, 256, 1, 3, 32, 1, 1};
+    QTest::newRow("1024x768@85") << 17 << Row{1024, 768, 0, 85, 48, 96, 208, 1, 3, 36, 1, 1};
+    QTest::newRow("1024x768@75") << 18 << Row{1024, 768, 0, 75, 16, 96, 176, 1, 3, 28, 1, 1};
+    QTest::newRow("1024x768@70") << 19 << Row{1024, 768, 0, 70, 24, 136, 144, 3, 6, 29, 0, 0};
+    QTest::newRow("1024x768@60") << 20 << Row{1024, 768, 0, 60, 24, 136, 160, 3, 6, 29, 0, 0};
+    QTest::newRow("800x600@85") << 21 << Row{800, 600, 0, 85, 32, 64, 152, 1, 3, 27, 1, 1};
+    QTest::newRow("800x600@75") << 22 << Row{800, 600, 0, 75, 16, 80, 160, 1, 3, 21, 1, 1};
+    QTest::newRow("800x600@72") << 23 << Row{800, 600, 0, 72, 56, 120, 64, 37, 6, 23, 1, 1};
+    QTest::newRow("800x600@60") << 24 << Row{800, 600, 0, 60, 40, 128, 88, 1, 4, 23, 1, 1};
+    QTest::newRow("800x600@56") << 25 << Row{800, 600, 0, 56, 24, 72, 128, 1, 2, 22, 1, 1};
+    QTest::newRow("1440x576i@50") << 26 << Row{1440, 576, 1, 50, 24, 126, 138, 4, 6, 39, 0, 0};
+    QTest::newRow("1440x480i@60") << 27 << Row{1440, 480, 1, 60, 38, 124, 114, 8, 6, 31, 0, 0};
+    QTest::newRow("720x576@50") << 28 << Row{720, 576, 0, 50, 12, 64, 68, 5, 5, 39, 0, 0};
+    QTest::newRow("720x480@60") << 29 << Row{720, 480, 0, 60, 16, 62, 60, 9, 6, 30, 0, 0};
+    QTest::newRow("640x480@85") << 30 << Row{640, 480, 0, 85, 56, 56, 80, 1, 3, 25, 0, 0};
+    QTest::newRow("640x480@75") << 31 << Row{640, 480, 0, 75, 16, 64, 120, 1, 3, 16, 0, 0};
+    QTest::newRow("640x480@72") << 32 << Row{640, 480, 0, 72, 24, 40, 128, 9, 3, 28, 0, 0};
+    QTest::newRow("640x480@60") << 33 << Row{640, 480, 0, 60, 16, 96, 48, 10, 2, 33, 0, 0};
+}
+
+void tst_EdidTimingTables::crtRows()
+{
+    QFETCH(int, index);
+    QFETCH(Row, expected);
+    QVERIFY(index < CrtTimingCount);
+    const KnownTimingRow &r = CrtTimings[index];
+    const Row actual{r.hActive, r.vActive, r.interlaced, int((r.minVRate + 500) / 1000), r.hFront, r.hSync, r.hBack,
+                     r.vFront, r.vSync, r.vBack, r.hPolarity, r.vPolarity};
+    QCOMPARE(actual, expected);
+    QCOMPARE(r.maxVRate - r.minVRate, qint64(1000));
 }
 
 QTEST_GUILESS_MAIN(tst_EdidTimingTables)

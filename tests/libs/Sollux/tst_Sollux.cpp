@@ -292,7 +292,24 @@ void tst_Sollux::loadLanguage()
 
 void tst_Sollux::nullWidgetIgnored()
 {
-    CustomStyleConfig::getInstance()->setCurrentStyle(nullptr, QStringLiteral("Transparent"), true);
+    CustomStyleConfig *config = CustomStyleConfig::getInstance();
+    if (config->styleProperty().isEmpty()) {
+        QTest::ignoreMessage(QtDebugMsg, "CustomStyleConfig::init");
+        config->init();
+    }
+    QWidget shown;
+    config->setCurrentStyle(&shown, QStringLiteral("GroupContent"), false);
+    shown.show();
+    const QString sheet = qApp->styleSheet();
+    const QPalette palette = QApplication::palette();
+    // Ignored: no widget takes the style, and the application's look stays.
+    config->setCurrentStyle(nullptr, QStringLiteral("Transparent"), true);
+    QCOMPARE(shown.property(kPropertyName).toString(), QStringLiteral("GroupContent"));
+    QCOMPARE(qApp->styleSheet(), sheet);
+    QCOMPARE(QApplication::palette(), palette);
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets)
+        QVERIFY(w->property(kPropertyName).toString() != QStringLiteral("Transparent"));
 }
 
 QTEST_MAIN(tst_Sollux)

@@ -62,15 +62,40 @@ void tst_Orvane::nestedBlockers()
 
 void tst_Orvane::objectDeletedMeanwhile()
 {
-    auto object = std::make_unique<QObject>();
-    RallBlockSignal blocker(object.get());
-    object.reset();
-    // The blocker's end must not touch the deleted object (ASan would tell).
+    std::unique_ptr<QObject> later;
+    {
+        auto object = std::make_unique<QObject>();
+        // Blocked before: the blocker's end would block again whatever it
+        // still pointed to.
+        object->blockSignals(true);
+        RallBlockSignal blocker(object.get());
+        QVERIFY(object->signalsBlocked());
+        object.reset();
+        // Made right after the delete, it may well take the freed memory.
+        later = std::make_unique<QObject>();
+        QVERIFY(!later->signalsBlocked());
+    }
+    // The blocker's end touched neither the deleted object (ASan would tell)
+    // nor the one made since.
+    QVERIFY(!later->signalsBlocked());
+    QSignalSpy spy(later.get(), &QObject::objectNameChanged);
+    later->setObjectName(QStringLiteral("a"));
+    QCOMPARE(spy.count(), 1);
 }
 
 void tst_Orvane::nullObject()
 {
-    RallBlockSignal blocker(nullptr);
+    QObject bystander;
+    QSignalSpy spy(&bystander, &QObject::objectNameChanged);
+    {
+        RallBlockSignal blocker(nullptr);
+        // A blocker of nothing blocks nothing.
+        QVERIFY(!bystander.signalsBlocked());
+        bystander.setObjectName(QStringLiteral("a"));
+    }
+    QVERIFY(!bystander.signalsBlocked());
+    bystander.setObjectName(QStringLiteral("b"));
+    QCOMPARE(spy.count(), 2);
 }
 
 void tst_Orvane::distance_data()

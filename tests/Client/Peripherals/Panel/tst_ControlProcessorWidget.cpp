@@ -229,6 +229,7 @@ void tst_ControlProcessorWidget::replies_data()
     QTest::newRow("thermometer 15") << QByteArray("thermometer,15") << "24℃" << 0 << "正常" << green << "";
     QTest::newRow("thermometer no number") << QByteArray("thermometer,hot") << "24℃" << 0 << "正常" << green << "";
     QTest::newRow("brightness 70") << QByteArray("brightness,70") << "24℃" << 70 << "正常" << green << "";
+    QTest::newRow("brightness 150") << QByteArray("brightness,150") << "24℃" << 100 << "正常" << green << "";
     QTest::newRow("brightness empty") << QByteArray("brightness,") << "24℃" << 0 << "正常" << green << "";
     QTest::newRow("alarm 3") << QByteArray("alarm,3") << "24℃" << 0 << "#3" << red << "";
     QTest::newRow("alarm with text") << QByteArray("alarm,3,  smoke   in\troom 2 ") << "24℃" << 0 << "smoke in room 2"
@@ -258,6 +259,7 @@ void tst_ControlProcessorWidget::replies()
     QCOMPARE(sent, Commands{});
     QCOMPARE(child<QLabel>("labelBrightnessThermometer")->text(), temperature);
     QCOMPARE(child<QSlider>("horizontalSlider_1_1")->value(), dimmer);
+    QCOMPARE(child<QLabel>("labelBrightness")->text(), QStringLiteral("%1%").arg(dimmer));
     auto *alarm = child<DeviceButton>("widgetAlarm");
     QCOMPARE(alarm->getText(), alarmText);
     QCOMPARE(int(alarm->getButtonColor()), alarmColour);
