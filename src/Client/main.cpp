@@ -40,6 +40,7 @@ int main(int argc, char *argv[])
 
     QBreakpadInstance.setDumpPath(ClientStartup::crashDumpFolder(programFolder));
 
+    qCDebug(lcClient) << "Q_OS_WIN";
     qCDebug(lcClient) << "font" << QApplication::font();
     qCDebug(lcClient) << "fontMetrics" << QFontMetrics(QApplication::font()).height();
 
