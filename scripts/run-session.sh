@@ -53,7 +53,14 @@ cleanup() {
   # be left without their device.
   for p in $(session_clients); do kill "$p" 2>/dev/null || true; done
   if [ -n "$emulator_pid" ]; then kill "$emulator_pid" 2>/dev/null || true; fi
-  if [ -n "$tail_pid" ]; then wait "$tail_pid" 2>/dev/null || true; fi
+  # The emulator's last words reach the terminal; tail ends with it.
+  if [ -n "$tail_pid" ]; then
+    for _ in $(seq 50); do
+      kill -0 "$tail_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$tail_pid" 2>/dev/null || true
+  fi
   rm -f "$log"
 }
 trap cleanup EXIT
