@@ -49,6 +49,8 @@ session_clients() {
 
 cleanup() {
   local p
+  # A second Ctrl-C must not cut the clean-up short and leave the emulator.
+  trap '' INT TERM HUP
   # Interrupted (Ctrl-C, the terminal closed): the clients of this run would
   # be left without their device.
   for p in $(session_clients); do kill "$p" 2>/dev/null || true; done
