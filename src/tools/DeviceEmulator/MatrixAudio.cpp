@@ -13,7 +13,7 @@ MatrixAudio::MatrixAudio(DeviceState& state, ChangeNotifier notify)
 DeviceResult MatrixAudio::route(int input, const QList<int>& outputs)
 {
     if (!m_state.isMatrix())
-        return DeviceResult::failure(QStringLiteral("not on a video-wall processor"));
+        return DeviceResult::failure(QStringLiteral("only on a matrix switcher (this device is a video-wall processor)"));
     // The audio input's number wins over an input port of that number: the
     // protocol has no way to tell the two apart.
     if (input != AudioInput && input != NoSource && m_state.inputPort(input).portIndex < 0)

@@ -8,9 +8,11 @@ using namespace NET_SDK;
 
 namespace {
 
-DeviceResult notOnAWall()
+// Says what the operation needs, not what the device is not: "not on a
+// video-wall processor" read as the opposite of what it meant.
+DeviceResult matrixOnly()
 {
-    return DeviceResult::failure(QStringLiteral("not on a video-wall processor"));
+    return DeviceResult::failure(QStringLiteral("only on a matrix switcher (this device is a video-wall processor)"));
 }
 
 } // namespace
@@ -24,7 +26,7 @@ MatrixRouting::MatrixRouting(DeviceState& state, ChangeNotifier notify)
 DeviceResult MatrixRouting::switchVideo(int input, const QList<int>& outputs, int type)
 {
     if (!m_state.isMatrix())
-        return notOnAWall();
+        return matrixOnly();
     if (type != MATRIX_SWITCH_VIDEO && type != MATRIX_SWITCH_AUDIO && type != MATRIX_SWITCH_VIDEO_AUDIO)
         return DeviceResult::failure(QStringLiteral("bad switch kind"));
     if (input != -1 && m_state.inputPort(input).portIndex < 0)
@@ -52,7 +54,7 @@ DeviceResult MatrixRouting::switchVideo(int input, const QList<int>& outputs, in
 DeviceResult MatrixRouting::switchOneByOne()
 {
     if (!m_state.isMatrix())
-        return notOnAWall();
+        return matrixOnly();
     if (m_state.inputs.empty())
         return DeviceResult::failure(QStringLiteral("no input"));
     const int inputs = int(m_state.inputs.size());
@@ -106,7 +108,7 @@ QStringList MatrixRouting::controlCommands()
 QString MatrixRouting::controlHelp()
 {
     return QStringLiteral(
-        "  route OUTPUT INPUT           route INPUT to OUTPUT as from the front panel (INPUT -1 disconnects)\n"
+        "  route OUTPUT INPUT           matrix switcher: route INPUT to OUTPUT as from the front panel (INPUT -1 disconnects)\n"
         "  routes                       every output with its routed input (-1 none)\n");
 }
 

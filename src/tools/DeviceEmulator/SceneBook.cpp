@@ -189,12 +189,16 @@ DeviceResult SceneBook::setPolling(const QList<int>& scenes, int seconds)
     if (g.index < 0)
         return DeviceResult::failure(QStringLiteral("no such group"));
     if (seconds < MinPollingSeconds || seconds > MaxPollingSeconds)
-        return DeviceResult::failure(QStringLiteral("bad polling interval"));
+        return DeviceResult::failure(QStringLiteral("bad polling interval %1 s: %2..%3 seconds")
+                                         .arg(seconds)
+                                         .arg(MinPollingSeconds)
+                                         .arg(MaxPollingSeconds));
     // A scene deleted after the plan was stored stays in it and is passed
     // over while the plan plays; a new plan names stored scenes only.
     for (int index : scenes) {
         if (find(g.index, index) == m_state.scenes.end())
-            return noSuchScene();
+            return DeviceResult::failure(
+                QStringLiteral("no such scene %1 on the current group %2 (save it first)").arg(index).arg(g.index));
     }
     g.pollingScenes = scenes;
     g.pollingInterval = seconds;
@@ -279,9 +283,11 @@ QString SceneBook::controlHelp()
         "  scene save GROUP INDEX NAME  save a group's windows as a scene (front panel)\n"
         "  scene call INDEX             load a scene of the current group\n"
         "  scene delete INDEX           delete a scene of the current group\n"
-        "  plan SECONDS INDEX...        the current group's scene plan and its interval\n"
+        "  plan SECONDS INDEX...        the current group's scene plan (saved scenes) and its interval (%1..%2 s)\n"
         "  poll start|stop|step         start or stop the plan, or load its next scene now\n"
-        "  snaps                        the scene snapshots kept: name and bytes\n");
+        "  snaps                        the scene snapshots kept: name and bytes\n")
+        .arg(MinPollingSeconds)
+        .arg(MaxPollingSeconds);
 }
 
 QStringList SceneBook::statusLines() const

@@ -67,7 +67,7 @@ DeviceResult WallBackground::open()
     const int group = m_state.currentGroup;
     const SCREEN_GROUP_INFO g = m_state.screenGroup(group);
     if (m_state.isMatrix())
-        return DeviceResult::failure(QStringLiteral("not on a matrix switcher"));
+        return DeviceResult::failure(QStringLiteral("only on a video-wall processor (this device is a matrix switcher)"));
     if (g.index < 0)
         return DeviceResult::failure(QStringLiteral("no such group"));
     if (!hasPicture())

@@ -112,7 +112,7 @@ DeviceResult WallWindows::checkResources(const WINDOW_INFO& candidate) const
 DeviceResult WallWindows::open(const WINDOW_INFO& window)
 {
     if (m_state.isMatrix())
-        return DeviceResult::failure(QStringLiteral("not on a matrix switcher"));
+        return DeviceResult::failure(QStringLiteral("only on a video-wall processor (this device is a matrix switcher)"));
     if (m_state.screenGroup(window.groupIndex).index < 0)
         return DeviceResult::failure(QStringLiteral("no such group"));
     if (window.id < 0 || window.id >= MaxWindows)
@@ -178,7 +178,7 @@ DeviceResult WallWindows::close(const WINDOW_INFO& window)
     if (stored.id < 0)
         return noSuchWindow();
     if (m_state.isMatrix())
-        return DeviceResult::failure(QStringLiteral("not on a matrix switcher"));
+        return DeviceResult::failure(QStringLiteral("only on a video-wall processor (this device is a matrix switcher)"));
     m_state.windows.erase(stored);
     restack(stackOrder(stored.groupIndex));
     notifyWindow(QStringLiteral("syncCloseWindow"), stored);
@@ -256,7 +256,7 @@ DeviceResult WallWindows::clear(int group)
     if (m_state.screenGroup(group).index < 0)
         return DeviceResult::failure(QStringLiteral("no such group"));
     if (m_state.isMatrix())
-        return DeviceResult::failure(QStringLiteral("not on a matrix switcher"));
+        return DeviceResult::failure(QStringLiteral("only on a video-wall processor (this device is a matrix switcher)"));
     // Clearing takes the operator's windows; the background stays until it is
     // switched off.
     bool kept = false;
@@ -282,7 +282,7 @@ DeviceResult WallWindows::announce(int group)
     if (m_state.screenGroup(group).index < 0)
         return DeviceResult::failure(QStringLiteral("no such group"));
     if (m_state.isMatrix())
-        return DeviceResult::failure(QStringLiteral("not on a matrix switcher"));
+        return DeviceResult::failure(QStringLiteral("only on a video-wall processor (this device is a matrix switcher)"));
     if (m_notify) {
         QCborMap args;
         args.insert(QStringLiteral("group"), group);

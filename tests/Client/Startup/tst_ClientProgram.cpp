@@ -8,6 +8,7 @@
 
 #include "QtSingleApplication.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QLockFile>
 #include <QProcess>
@@ -59,6 +60,23 @@ bool alive(qint64 pid)
     return end < 0 || line.mid(end + 2, 1) != "Z";
 }
 
+// Every client this test starts, directly or by a restart, inherits this
+// mark; a client started by hand from the same build does not.
+QByteArray testMark()
+{
+    static const QByteArray mark =
+        "KR_CLIENT_PROGRAM_TEST=" + QByteArray::number(QCoreApplication::applicationPid()) + '-'
+        + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    return mark;
+}
+
+bool carriesTestMark(const QString &procFolder)
+{
+    QFile environ(procFolder + QStringLiteral("/environ"));
+    return environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(testMark());
+}
+
+// The running clients this test started.
 int runningClients()
 {
     int count = 0;
@@ -70,7 +88,8 @@ int runningClients()
         const qint64 pid = it.fileName().toLongLong(&isPid);
         if (!isPid)
             continue;
-        if (QFileInfo(it.filePath() + QStringLiteral("/exe")).symLinkTarget() == target && alive(pid))
+        if (QFileInfo(it.filePath() + QStringLiteral("/exe")).symLinkTarget() == target && alive(pid)
+            && carriesTestMark(it.filePath()))
             ++count;
     }
     return count;
@@ -95,6 +114,9 @@ private slots:
 
 void tst_ClientProgram::restartReleasesTheInstanceAndStartsOneClient()
 {
+    // The single instance lives in this test's own runtime folder, so a
+    // client running elsewhere on the machine neither blocks nor joins it.
+    QVERIFY(QtSingleApplication::runtimeFolder().startsWith(ClientTestEnv::root().path()));
     QVERIFY(!g_app->isRunning()); // this test holds the instance "KR-ZOV"
     QCOMPARE(lockHolder(), qint64(QCoreApplication::applicationPid()));
     QCOMPARE(runningClients(), 0);
@@ -114,6 +136,8 @@ void tst_ClientProgram::restartReleasesTheInstanceAndStartsOneClient()
 
 void tst_ClientProgram::secondStartRaisesTheLoginDialog()
 {
+    // The clients started here take the instance, not this test.
+    g_app->releaseInstance();
     {
         QSettings settings(configFile(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("skin"), QStringLiteral("skin3"));
@@ -151,6 +175,7 @@ void tst_ClientProgram::secondStartRaisesTheLoginDialog()
 
 void tst_ClientProgram::logFileHoldsWhatFollowsTheSettings()
 {
+    g_app->releaseInstance();
     {
         QSettings settings(configFile(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("Advance/SaveLog"), true);
@@ -177,7 +202,7 @@ void tst_ClientProgram::logFileHoldsWhatFollowsTheSettings()
         }(),
         20000);
     // Lines written before the settings were read go to the console only.
-    QVERIFY(output.contains("fontMetrics"));
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains("fontMetrics"), 10000);
     QVERIFY(!log.contains("fontMetrics"));
     // Crash dumps go to the program's folder when it is writable.
     QVERIFY(QDir(QFileInfo(program()).absolutePath() + QStringLiteral("/crashes")).exists());
@@ -192,6 +217,9 @@ int main(int argc, char *argv[])
     ClientTestEnv::isolate();
     QtSingleApplication app(ClientStartup::instanceId(), argc, argv);
     g_app = &app;
+    const QByteArray mark = testMark();
+    const int equals = mark.indexOf('=');
+    qputenv(mark.left(equals).constData(), mark.mid(equals + 1));
     app.setQuitOnLastWindowClosed(false);
     tst_ClientProgram tc;
     QTEST_SET_MAIN_SOURCE_PATH

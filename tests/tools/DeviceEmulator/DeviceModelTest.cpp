@@ -885,7 +885,7 @@ void DeviceModelTest::badConfigLeavesStateUntouched_data()
     QTest::newRow("window over the resource limit")
         << QByteArray(R"({"device":{"windowCount":2},"windows":[{"source":12}]})") << "resource limit";
     QTest::newRow("window on a matrix switcher") << QByteArray(R"({"kind":"matrix","windows":[{}]})")
-                                                 << "not on a matrix switcher";
+                                                 << "only on a video-wall processor";
 }
 
 void DeviceModelTest::badConfigLeavesStateUntouched()

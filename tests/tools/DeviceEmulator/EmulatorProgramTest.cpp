@@ -7,6 +7,8 @@
 
 #include <QCborMap>
 #include <QCborValue>
+#include <QDir>
+#include <QSet>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,20 +19,23 @@
 namespace {
 
 // Starts the program on a free port (the option's 0) without the search, and
-// reads the port it reports. Port stays 0 when it did not start.
+// reads the port it reports. Port stays 0 when it did not start. The free
+// ports come last, so they win over ports the arguments name.
 void startOnFreePort(QProcess &program, const QStringList &arguments, quint16 &port)
 {
     program.start(QStringLiteral(DEVICE_EMULATOR_PROGRAM),
-                  QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--search-port"),
-                              QStringLiteral("0")}
-                      + arguments);
+                  arguments
+                      + QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--search-port"),
+                                    QStringLiteral("0")});
     QVERIFY(program.waitForStarted(5000));
     QString log;
     const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     QRegularExpressionMatch match;
+    // A program that refused its arguments has said why by the time it ended.
     QTRY_VERIFY_WITH_TIMEOUT((log += QString::fromUtf8(program.readAllStandardError()),
-                              match = listening.match(log), match.hasMatch()),
+                              match = listening.match(log), match.hasMatch() || program.state() == QProcess::NotRunning),
                              10000);
+    QVERIFY2(match.hasMatch(), qPrintable(log));
     port = quint16(match.captured(1).toUInt());
 }
 
@@ -176,4 +181,90 @@ void EmulatorProgramTest::libraryReadsTheProgramsDevice()
 
     program.write("quit\n");
     QVERIFY(program.waitForFinished(10000));
+}
+
+void EmulatorProgramTest::examplesLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir examples(QStringLiteral(KR_SOURCE_DIR "/src/tools/DeviceEmulator/examples"));
+    const QStringList files = examples.entryList({QStringLiteral("*.json")}, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files)
+        QTest::newRow(qPrintable(file)) << examples.filePath(file);
+}
+
+// Every example configuration the repository ships starts the emulator.
+void EmulatorProgramTest::examplesLoad()
+{
+    QFETCH(QString, file);
+    QProcess program;
+    quint16 port = 0;
+    startOnFreePort(program, {QStringLiteral("--config"), file}, port);
+    QVERIFY(port != 0);
+    FrameClient client;
+    QVERIFY(client.connectTo(port));
+    QVERIFY(client.login(QStringLiteral("wexor"), QStringLiteral("wexor-emu")));
+    program.write("quit\n");
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void EmulatorProgramTest::readmeCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QFile readme(QStringLiteral(KR_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    // Inline code, which may wrap, and the lines of indented code blocks.
+    QStringList fragments;
+    for (auto it = QRegularExpression(QStringLiteral("`([^`]+)`")).globalMatch(text); it.hasNext();)
+        fragments << it.next().captured(1).simplified();
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("    ")))
+            fragments << line.simplified();
+    }
+    const QRegularExpression command(
+        QStringLiteral("^((?:[A-Z_]+=\\S*\\s+)*)\\S*?(scripts/run\\.sh|device-emulator)(?:\\s+(.*))?$"));
+    QSet<QString> seen;
+    for (const QString& fragment : fragments) {
+        const QRegularExpressionMatch match = command.match(fragment);
+        if (!match.hasMatch() || seen.contains(fragment))
+            continue;
+        seen.insert(fragment);
+        QStringList arguments = match.captured(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (match.captured(2) == QLatin1String("scripts/run.sh")) {
+            // What the run command hands the emulator.
+            QString port = QStringLiteral("5800");
+            for (const QString& assignment : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (assignment.startsWith(QLatin1String("KR_EMULATOR_PORT=")))
+                    port = assignment.section(QLatin1Char('='), 1);
+            }
+            arguments = QStringList{QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                                    port}
+                        + arguments;
+        }
+        QTest::newRow(qPrintable(fragment)) << arguments;
+    }
+    QVERIFY2(seen.size() >= 4, "the README's command lines");
+}
+
+// Every command line the README gives starts the emulator, from the
+// repository's folder as the README's paths assume (on free ports here).
+void EmulatorProgramTest::readmeCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QProcess program;
+    program.setWorkingDirectory(QStringLiteral(KR_SOURCE_DIR));
+    if (arguments.contains(QLatin1String("--help"))) {
+        program.start(QStringLiteral(DEVICE_EMULATOR_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+        return;
+    }
+    quint16 port = 0;
+    startOnFreePort(program, arguments, port);
+    QVERIFY(port != 0);
+    program.write("quit\n");
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
 }

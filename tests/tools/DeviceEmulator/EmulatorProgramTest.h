@@ -15,4 +15,8 @@ private slots:
     void runsAndTakesCommands();
     void libraryReadsTheProgramsDevice_data();
     void libraryReadsTheProgramsDevice();
+    void examplesLoad_data();
+    void examplesLoad();
+    void readmeCommandLines_data();
+    void readmeCommandLines();
 };

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -412,4 +413,111 @@ void EmulatorServerTest::controlChannel()
     QSignalSpy quit(&control, &ControlChannel::quitRequested);
     QCOMPARE(control.execute(QStringLiteral("quit")), QStringLiteral("ok"));
     QCOMPARE(quit.count(), 1);
+}
+
+void EmulatorServerTest::answersSayWhatACommandNeeds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("setUp");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer");
+    const QString matrixOnly = QStringLiteral("error: only on a matrix switcher (this device is a video-wall processor)");
+    const QString wallOnly = QStringLiteral("error: only on a video-wall processor (this device is a matrix switcher)");
+    const QStringList twoScenes{QStringLiteral("scene save 0 0 Morning"), QStringLiteral("scene save 0 1 Evening")};
+    QTest::newRow("route on a wall") << "wall" << QStringList() << "route 3 1" << matrixOnly;
+    QTest::newRow("route on a matrix") << "matrix" << QStringList() << "route 3 1" << "ok";
+    QTest::newRow("window on a matrix") << "matrix" << QStringList() << "open 0 1 2 0 0 1920 1080" << wallOnly;
+    QTest::newRow("background on a matrix") << "matrix" << QStringList() << "bkg open" << wallOnly;
+    QTest::newRow("plan too fast") << "wall" << twoScenes << "plan 3 0 1"
+                                   << "error: bad polling interval 3 s: 5..120 seconds";
+    QTest::newRow("plan too slow") << "wall" << twoScenes << "plan 121 0 1"
+                                   << "error: bad polling interval 121 s: 5..120 seconds";
+    QTest::newRow("plan at both ends") << "wall" << twoScenes << "plan 120 0 1" << "ok";
+    QTest::newRow("plan of a scene not saved") << "wall" << QStringList{QStringLiteral("scene save 0 0 Morning")}
+                                               << "plan 5 0 1"
+                                               << "error: no such scene 1 on the current group 0 (save it first)";
+}
+
+// A refusal names what the command needs, in the terms the operator chose
+// the device by.
+void EmulatorServerTest::answersSayWhatACommandNeeds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, setUp);
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    DeviceEmulator emulator;
+    QVERIFY(emulator.start(QHostAddress::LocalHost));
+    ControlChannel control(&emulator);
+    QCOMPARE(control.execute(QStringLiteral("kind ") + kind), QStringLiteral("ok"));
+    for (const QString& line : setUp)
+        QCOMPARE(control.execute(line), QStringLiteral("ok"));
+    QCOMPARE(control.execute(command), answer);
+    // The list of commands says it too.
+    const QString help = ControlChannel::help();
+    QVERIFY(help.contains(QStringLiteral("matrix switcher: route INPUT to OUTPUT")));
+    QVERIFY(help.contains(QStringLiteral("(saved scenes) and its interval (5..120 s)")));
+}
+
+void EmulatorServerTest::readmeLineCommands_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("setUp");
+    QTest::addColumn<QString>("command");
+    QFile readme(QStringLiteral(KR_README_FILE));
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const int section = text.indexOf(QStringLiteral("### The emulator's line commands"));
+    QVERIFY(section >= 0);
+    const QRegularExpression span(QStringLiteral("`([^`]+)`"));
+    const auto spans = [&span](const QString& cell) {
+        QStringList found;
+        for (auto it = span.globalMatch(cell); it.hasNext();)
+            found << it.next().captured(1);
+        return found;
+    };
+    int rows = 0;
+    for (const QString& line : text.mid(section).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1Char('|'))) {
+            if (rows > 0)
+                break;
+            continue;
+        }
+        QStringList cells = line.mid(1).split(QStringLiteral(" | "));
+        if (cells.size() != 2 || !cells.first().trimmed().startsWith(QLatin1Char('`')))
+            continue;
+        ++rows;
+        const QString& needs = cells.at(1);
+        QStringList kinds{QStringLiteral("wall"), QStringLiteral("matrix")};
+        if (needs.contains(QLatin1String("matrix switcher")))
+            kinds = QStringList{QStringLiteral("matrix")};
+        else if (needs.contains(QLatin1String("video-wall processor")))
+            kinds = QStringList{QStringLiteral("wall")};
+        QStringList setUp;
+        for (const QString& step : spans(needs)) {
+            if (!step.startsWith(QLatin1String("scripts/")))
+                setUp << step;
+        }
+        for (const QString& command : spans(cells.first())) {
+            for (const QString& kind : kinds)
+                QTest::newRow(qPrintable(kind + QLatin1Char(' ') + command)) << kind << setUp << command;
+        }
+    }
+    QVERIFY2(rows >= 5, "the README's table of line commands");
+}
+
+// What the README tells an operator to type works where it says it does.
+void EmulatorServerTest::readmeLineCommands()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, setUp);
+    QFETCH(QString, command);
+    DeviceEmulator emulator;
+    QVERIFY(emulator.start(QHostAddress::LocalHost));
+    ControlChannel control(&emulator);
+    QCOMPARE(control.execute(QStringLiteral("kind ") + kind), QStringLiteral("ok"));
+    for (const QString& line : setUp)
+        QCOMPARE(control.execute(line), QStringLiteral("ok"));
+    const QString answer = control.execute(command);
+    QVERIFY2(!answer.isEmpty() && !answer.startsWith(QLatin1String("error")), qPrintable(answer));
 }

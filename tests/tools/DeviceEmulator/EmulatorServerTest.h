@@ -25,4 +25,8 @@ private slots:
     void httpOtherPathAndOversizedHead();
     void broadcastSearch();
     void controlChannel();
+    void answersSayWhatACommandNeeds_data();
+    void answersSayWhatACommandNeeds();
+    void readmeLineCommands_data();
+    void readmeLineCommands();
 };
