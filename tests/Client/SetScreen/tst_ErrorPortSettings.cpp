@@ -119,7 +119,8 @@ void tst_ErrorPortSettings::noFaultyPortOkSendsEmptyList()
 
     ErrorPortSettingsDialog dialog;
     QCOMPARE(dialog.size(), QSize(960, 540));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Error Port Settings"));
+    // The title in the language the client runs in.
+    QCOMPARE(dialog.windowTitle(), QCoreApplication::translate("ErrorPortSettingsDialog", "Error Port Settings"));
     ErrorPortSettingsWidget *form = dialog.form();
     QCOMPARE(ports(form->usableList()), range(0, 15));
     QCOMPARE(form->faultyList()->count(), 0);
