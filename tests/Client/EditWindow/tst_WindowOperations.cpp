@@ -313,6 +313,11 @@ void tst_WindowOperations::dragMovesOnTheDevice()
 void tst_WindowOperations::typedMoveShownAsTheDeviceHasIt()
 {
     QVERIFY(open());
+    // The page settles first: the group's stored layout is drawn 100 ms
+    // after the switch, long before an operator types.
+    auto *menu = f.page->findChild<SplitLayoutMenu *>(QStringLiteral("splitLayoutMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->action(0)->isChecked());
     QVERIFY2(f.deviceOpen(0, 0, QRect(0, 0, 960, 540)), qPrintable(f.error()));
     UICanvasWindowItem *item = f.windowItem(0);
     f.select(item);
