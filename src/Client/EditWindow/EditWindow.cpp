@@ -48,6 +48,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QHideEvent>
+#include <QResizeEvent>
 #include <QSettings>
 #include <QShowEvent>
 #include <QTimer>
@@ -222,6 +223,11 @@ void EditWindow::initConnect()
     // A renamed input is shown in the tree as well as in the strip.
     connect(d, &DeviceConfigManage::syncInputRename, strip, &InputPreviewWidget::refresh);
     connect(d, &DeviceConfigManage::syncInputRename, tree, &InputSignalWidget::refresh);
+    // A rename made here is not told back by the device.
+    connect(tree, &InputSignalWidget::inputRenamed, strip, [tree, strip] {
+        strip->refresh();
+        strip->setCurrentIndex(tree->currentSource().value(QStringLiteral("index"), -1).toInt());
+    });
     connect(d, &DeviceConfigManage::syncClipChanged, tree, &InputSignalWidget::refresh);
     connect(tree, &InputSignalWidget::currentIndexChanged, strip, &InputPreviewWidget::setCurrentIndex);
     connect(strip, &InputPreviewWidget::currentIndexChanged, tree, &InputSignalWidget::setCurrentIndex);
@@ -306,6 +312,14 @@ void EditWindow::showEvent(QShowEvent *event)
     // A window minimised and restored shows the same canvas.
     if (!event->spontaneous())
         AfterShow::queue(this, [this] { refreshScreenGroups(); });
+}
+
+void EditWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // Only the zoom changes: no device is asked here.
+    if (hasView())
+        CanvasFit::reScale(m_canvasView);
 }
 
 void EditWindow::hideEvent(QHideEvent *event)
@@ -629,6 +643,10 @@ void EditWindow::placeItem(UICanvasWindowItem *item, const QRect &rect)
     item->setItemMoveable(moveable);
     item->setItemResizeable(resizeable);
     item->setItemOperator(saved);
+    // The window's label shows its stored record, which reading it brings
+    // to the geometry just given.
+    item->getWindowInfo();
+    item->update();
 }
 
 void EditWindow::attachRenderer(UICanvasWindowItem *item)
@@ -911,6 +929,10 @@ void EditWindow::preMoveWindow(UICanvasWindowItem *item)
     };
     if (!isResourceFree(item)) {
         manager->undo();
+        // A preset layout keeps windows from being resized, so the undo
+        // cannot take back the size an area gave on release: the windows
+        // are drawn where the device has them.
+        restoreDeviceGeometry();
         item->resizeRenderer();
         return;
     }
@@ -1138,6 +1160,10 @@ void EditWindow::lockWindow(UICanvasWindowItem *item)
 
 void EditWindow::on_pushButtonRefresh_clicked()
 {
+    // The custom layout being drawn holds areas, not the device's windows:
+    // they come back when the drawing ends.
+    if (!followsDevice())
+        return;
     QPointer<EditWindow> self(this);
     const bool read = device()->updateWindowInfoList();
     if (!self)
@@ -1146,6 +1172,9 @@ void EditWindow::on_pushButtonRefresh_clicked()
         reportWindowsUnread();
         return;
     }
+    // The drawing may have begun while the device answered.
+    if (!followsDevice())
+        return;
     clearWindow(false);
     reloadWindow();
 }
@@ -1226,11 +1255,14 @@ void EditWindow::syncMoveWindow(NET_SDK::WINDOW_INFO windowInfo)
         return;
     const QList<UICanvasWindowItem *> items = matchingItems(windowInfo);
     for (UICanvasWindowItem *item : items) {
+        // A move made elsewhere selects nothing here: the operator's
+        // selection stays as it was.
+        const bool selected = item->isSelected();
         item->setSelected(false);
         placeItem(item, rectOf(windowInfo));
         item->setWindowInfo(windowInfo);
         item->resizeRenderer();
-        item->setSelected(true);
+        item->setSelected(selected);
     }
 }
 

@@ -122,6 +122,8 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The wall is fitted to the view again, as on the other wall pages.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildDocks();

@@ -247,4 +247,5 @@ void InputSignalWidget::reName()
         item->setToolTip(0, name);
         item->setText(0, name);
     }
+    emit inputRenamed(index, name);
 }

@@ -53,6 +53,8 @@ public slots:
 
 signals:
     void currentIndexChanged(int index);
+    // The device took a name given here; it tells the other clients only.
+    void inputRenamed(int index, const QString &name);
 
 protected:
     void showEvent(QShowEvent *event) override;

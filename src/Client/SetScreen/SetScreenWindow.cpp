@@ -26,6 +26,7 @@
 #include <QDockWidget>
 #include <QIcon>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -212,6 +213,12 @@ void SetScreenWindow::runSwitch(int group, bool askDevice)
         return;
     }
     if (askDevice && !device->setCurrentGroupIndex(group)) {
+        // The switcher shows the group the form and the canvas still hold,
+        // so that the refused button is a new try when clicked again.
+        if (m_view) {
+            QSignalBlocker blocker(ui->screenSwitchWidget);
+            ui->screenSwitchWidget->setCurrentIndex(m_groupInfo.index);
+        }
         MessageBoxDialog::critical(this, tr("切换大屏失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }

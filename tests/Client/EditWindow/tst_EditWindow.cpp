@@ -4,6 +4,7 @@
 #include "InputPanel/InputPreviewWidget.h"
 #include "Login/LoginDialog.h"
 #include "Preview/PreviewWidget.h"
+#include "SetScreen/CanvasFit.h"
 
 #include "TinyTabWidget.h"
 #include "UICanvasTextItem.h"
@@ -87,10 +88,12 @@ private slots:
     void switchWithUnreadWindows();
     void deviceSideChanges_data();
     void deviceSideChanges();
+    void deviceSideChangesLeaveTheSelection();
     void switchToGroupWithoutButton();
     void twoClientsFollowEachOther();
     void leavingTheTabReleasesEverything();
     void refresh();
+    void wallFitsTheResizedWindow();
     void clear();
     void subtitleFollowsTheDevice();
     void pollingStateFromTheDevice();
@@ -143,7 +146,8 @@ void tst_EditWindow::programmingTabIsThePage()
     QCOMPARE(left->widget(), static_cast<QWidget *>(f.page->leftWidget()));
     auto *attributes = f.page->findChild<QDockWidget *>(QStringLiteral("attributeDock"));
     QVERIFY(attributes);
-    QCOMPARE(attributes->windowTitle(), QStringLiteral("Attribute"));
+    // The title in the language the client runs in.
+    QCOMPARE(attributes->windowTitle(), QCoreApplication::translate("EditWindow", "Attribute"));
     QCOMPARE(f.page->dockWidgetArea(attributes), Qt::RightDockWidgetArea);
     // With nothing selected the dock edits the canvas itself.
     QVERIFY(f.page->attributeWidget()->nodeWidget());
@@ -284,6 +288,28 @@ void tst_EditWindow::deviceSideChanges()
     QVERIFY2(f.canvasMatchesDevice(&why), qPrintable(why));
 }
 
+// The device opens one window and moves another: the new one is selected,
+// alone, and its buttons answer the first click.
+void tst_EditWindow::deviceSideChangesLeaveTheSelection()
+{
+    QVERIFY(open());
+    QVERIFY2(f.deviceOpen(0, 0, QRect(0, 0, 960, 540)), qPrintable(f.error()));
+    QVERIFY2(f.deviceOpen(1, 1, QRect(1920, 0, 960, 540)), qPrintable(f.error()));
+    QCOMPARE(f.command(QStringLiteral("move 0 0 0 1080 960 540")), QStringLiteral("ok"));
+    QTRY_COMPARE(EditWindowFixture::itemRect(f.windowItem(0)), QRect(0, 1080, 960, 540));
+    QCOMPARE(f.view->getCurrentSelectedItems().size(), 1);
+    UICanvasWindowItem *opened = f.windowItem(1);
+    QVERIFY(opened->isSelected());
+    QVERIFY(!f.windowItem(0)->isSelected());
+
+    f.view->viewport()->repaint();
+    const QPointF close = opened->mapToScene(opened->closeButtonRect().center());
+    f.click(close);
+    QCOMPARE(f.model().window(0, 1).id, -1);
+    QTRY_VERIFY(!f.windowItem(1));
+    QVERIFY(f.canvasMatchesDevice());
+}
+
 void tst_EditWindow::switchToGroupWithoutButton()
 {
     const QJsonArray groups{
@@ -389,6 +415,26 @@ void tst_EditWindow::refresh()
     QTest::mouseClick(child<QPushButton>(f.page, "pushButtonRefresh"), Qt::LeftButton);
     QCOMPARE(f.toastText(), QStringLiteral("读取窗口列表失败！"));
     QCOMPARE(f.windowItem(0), before);
+}
+
+// The main window grows: the wall grows with it, as on the other wall pages.
+void tst_EditWindow::wallFitsTheResizedWindow()
+{
+    QVERIFY(open());
+    UICanvasView *view = f.view;
+    auto fitted = [view] {
+        const QRectF wall = view->sceneRect();
+        return CanvasFit::zoomFor(view->width(), view->height(), wall.width(), wall.height());
+    };
+    QVERIFY(qFuzzyCompare(view->transform().m11(), fitted()));
+    const double before = view->transform().m11();
+    const QSize small = view->size();
+    f.window->resize(1900, 1300);
+    QTRY_VERIFY(view->width() > small.width() && view->height() > small.height());
+    QTRY_VERIFY(qFuzzyCompare(view->transform().m11(), fitted()));
+    QVERIFY(view->transform().m11() > before);
+    QVERIFY(qFuzzyCompare(view->transform().m22(), view->transform().m11()));
+    QCOMPARE(view->sceneRect(), QRectF(0, 0, 3840, 2160));
 }
 
 void tst_EditWindow::clear()

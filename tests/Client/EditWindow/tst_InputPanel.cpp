@@ -80,6 +80,7 @@ private slots:
     void treeAndStripSelectEachOther();
     void rename();
     void renameRefused();
+    void renameHereReachesTheStrip();
     void deviceSideRenameReachesTheTree();
     void stripWithoutPreview();
 
@@ -358,6 +359,29 @@ void tst_InputPanel::renameRefused()
     renameFromMenu(widget, 0);
     QTRY_COMPARE(box, QStringLiteral("修改名称失败！"));
     QCOMPARE(inputItem(widget, 0)->text(0), QStringLiteral("HDMI 1"));
+}
+
+// The device tells every client but this one: the strip follows the tree.
+void tst_InputPanel::renameHereReachesTheStrip()
+{
+    QVERIFY2(f.open(), qPrintable(f.error()));
+    InputSignalWidget *widget = f.page->leftWidget()->inputSignalWidget();
+    InputPreviewWidget *strip = f.page->inputPreviewWidget();
+    strip->show();
+    QTRY_COMPARE(strip->listWidget()->count(), 11);
+    QSignalSpy told(f.library(), &DeviceConfigManage::syncInputRename);
+    answerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<InputDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Lobby"));
+        dialog->accept();
+    });
+    renameFromMenu(widget, 2);
+    QCOMPARE(f.model().inputPort(2).name, QStringLiteral("Lobby"));
+    QCOMPARE(inputItem(widget, 2)->text(0), QStringLiteral("Lobby"));
+    QCOMPARE(tile(strip, 2)->text(), QStringLiteral("Lobby"));
+    QCOMPARE(selectedTiles(strip), QList<int>{2});
+    QCOMPARE(told.count(), 0);
 }
 
 void tst_InputPanel::deviceSideRenameReachesTheTree()

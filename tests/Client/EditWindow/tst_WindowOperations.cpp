@@ -1,12 +1,18 @@
 #include "EditWindowFixture.h"
 
+#include "EditWindow/EditWindowAttributWidget.h"
+#include "EditWindow/SplitLayoutMenu.h"
 #include "EditWindow/WindowRules.h"
+#include "WallLayout/ButtonMenu.h"
 
 #include "NDIntAttribute.h"
+#include "UICanvasVirtualScreenItem.h"
 
 #include <QContextMenuEvent>
 #include <QJsonArray>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace {
@@ -26,6 +32,17 @@ QPointF centre(UICanvasItemBase *item)
 QPointF centreOf(const QRectF &rect)
 {
     return rect.center();
+}
+
+// The window menu's entries in the language the client runs in.
+QString moveTop()
+{
+    return QCoreApplication::translate("UICanvasWindowItem", "MoveTop");
+}
+
+QString moveBottom()
+{
+    return QCoreApplication::translate("UICanvasWindowItem", "MoveBottom");
 }
 
 } // namespace
@@ -50,6 +67,7 @@ private slots:
     void rubberBandOpensTheChosenInput();
     void resourceLimit();
     void dragMovesOnTheDevice();
+    void typedMoveShownAsTheDeviceHasIt();
     void stalledDeviceDuringDrag();
     void noSecondGestureWhileWaiting();
     void snapAndRestore();
@@ -290,6 +308,41 @@ void tst_WindowOperations::dragMovesOnTheDevice()
     QTRY_VERIFY(f.windowItems().isEmpty());
 }
 
+// X typed into the Attribute dock goes to the device on the 64 grid; the
+// dock, the window and its label all show where the device has it.
+void tst_WindowOperations::typedMoveShownAsTheDeviceHasIt()
+{
+    QVERIFY(open());
+    // The page settles first: the group's stored layout is drawn 100 ms
+    // after the switch, long before an operator types.
+    auto *menu = f.page->findChild<SplitLayoutMenu *>(QStringLiteral("splitLayoutMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->action(0)->isChecked());
+    QVERIFY2(f.deviceOpen(0, 0, QRect(0, 0, 960, 540)), qPrintable(f.error()));
+    UICanvasWindowItem *item = f.windowItem(0);
+    f.select(item);
+    auto editorX = [this]() -> QSpinBox * {
+        QWidget *editor = f.page->attributeWidget()->nodeWidget();
+        return editor ? editor->findChild<QSpinBox *>(QStringLiteral("xPt")) : nullptr;
+    };
+    QTRY_VERIFY(editorX());
+    QPointer<QSpinBox> x = editorX();
+    QCOMPARE(x->value(), 0);
+    x->setFocus();
+    QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(x, QStringLiteral("1000"));
+    // The entry ends from the event loop, as the operator's key does: the
+    // dock may rebuild its editor while the device answers.
+    QTimer::singleShot(0, x, [x] { QTest::keyClick(x, Qt::Key_Return); });
+    QTRY_COMPARE(f.requests(QStringLiteral("moveWindow")), 1);
+    QTRY_COMPARE(EditWindowFixture::recordRect(f.model().window(0, 0)), QRect(960, 0, 960, 540));
+    QCOMPARE(item->pos(), QPointF(960, 0));
+    QTRY_VERIFY(editorX());
+    QCOMPARE(editorX()->value(), 960);
+    QVERIFY2(item->infoText().contains(QStringLiteral("(960, 0)")), qPrintable(item->infoText()));
+    QVERIFY(f.canvasMatchesDevice());
+}
+
 void tst_WindowOperations::stalledDeviceDuringDrag()
 {
     QVERIFY(open());
@@ -421,20 +474,20 @@ void tst_WindowOperations::raiseAndLower()
     for (int id = 0; id < 3; ++id)
         QVERIFY2(f.deviceOpen(id, 0, QRect(id * 1024, 0, 960, 540)), qPrintable(f.error()));
     f.clearToast();
-    chooseFromContextMenu(f.windowItem(2), QStringLiteral("MoveTop"));
+    chooseFromContextMenu(f.windowItem(2), moveTop());
     QCOMPARE(f.toastText(), QStringLiteral("已经是顶层窗口！"));
     QCOMPARE(f.requests(QStringLiteral("topWindow")), 0);
 
-    chooseFromContextMenu(f.windowItem(0), QStringLiteral("MoveTop"));
+    chooseFromContextMenu(f.windowItem(0), moveTop());
     QCOMPARE(f.requests(QStringLiteral("topWindow")), 1);
     QCOMPARE(f.model().window(0, 0).layer, 2);
     QVERIFY(f.canvasMatchesDevice());
 
     // Window 1 is at the bottom now.
     f.clearToast();
-    chooseFromContextMenu(f.windowItem(1), QStringLiteral("MoveBottom"));
+    chooseFromContextMenu(f.windowItem(1), moveBottom());
     QCOMPARE(f.toastText(), QStringLiteral("已经是底层窗口！"));
-    chooseFromContextMenu(f.windowItem(0), QStringLiteral("MoveBottom"));
+    chooseFromContextMenu(f.windowItem(0), moveBottom());
     QCOMPARE(f.model().window(0, 0).layer, 0);
     QVERIFY(f.canvasMatchesDevice());
 }
@@ -479,6 +532,10 @@ void tst_WindowOperations::refusals_data()
     QTest::newRow("source") << "changeWindowSource" << QStringLiteral("窗口切换信号源失败！");
     QTest::newRow("top") << "topWindow" << QStringLiteral("窗口置顶失败！");
     QTest::newRow("bottom") << "bottomWindow" << QStringLiteral("窗口置底失败！");
+    // The page refuses, not the device: in a preset layout the move is taken
+    // back and the window stays open.
+    QTest::newRow("move over the limit in a preset layout") << "resources"
+                                                            << QStringLiteral("资源超限，操作无效！");
 }
 
 // Each refusal shows its message, and the canvas shows what the device holds.
@@ -486,12 +543,33 @@ void tst_WindowOperations::refusals()
 {
     QFETCH(QString, op);
     QFETCH(QString, toast);
-    QVERIFY(open());
-    QVERIFY2(f.deviceOpen(0, 0, QRect(0, 0, 960, 540)), qPrintable(f.error()));
-    QVERIFY2(f.deviceOpen(1, 1, QRect(320, 0, 960, 540)), qPrintable(f.error()));
-    QCOMPARE(f.command(QStringLiteral("fail ") + op), QStringLiteral("ok"));
+    const bool resources = op == QLatin1String("resources");
+    // Two units a port: window 0 (a 4K input) fills the first screen's port,
+    // window 1 stands on the second screen.
+    QVERIFY(open(resources ? windowCount(2) : QJsonObject()));
+    QVERIFY2(f.deviceOpen(0, resources ? 8 : 0, QRect(0, 0, 960, 540)), qPrintable(f.error()));
+    QVERIFY2(f.deviceOpen(1, 1, resources ? QRect(1920, 0, 960, 540) : QRect(320, 0, 960, 540)),
+             qPrintable(f.error()));
+    if (resources) {
+        // "4画面1": one area over each screen.
+        auto *menu = f.page->findChild<SplitLayoutMenu *>(QStringLiteral("splitLayoutMenu"));
+        QVERIFY(menu);
+        QVERIFY(chooseFromButtonMenu(f.page->findChild<QPushButton *>(QStringLiteral("pushButtonSplitLayout")),
+                                     menu->action(5)));
+        QTRY_COMPARE(f.model().screenGroup(0).splitLayout, 5);
+    } else {
+        QCOMPARE(f.command(QStringLiteral("fail ") + op), QStringLiteral("ok"));
+    }
     f.clearToast();
-    if (op == QLatin1String("openWindow")) {
+    if (resources) {
+        // Released over the first screen's area, which it would fill beside window 0.
+        UICanvasWindowItem *item = f.windowItem(1);
+        f.select(item);
+        f.drag(centre(item), QPointF(1400, 800));
+        QCOMPARE(f.requests(QStringLiteral("moveWindow")), 0);
+        QCOMPARE(f.requests(QStringLiteral("closeWindow")), 0);
+        QCOMPARE(EditWindowFixture::recordRect(f.model().window(0, 1)), QRect(1920, 0, 960, 540));
+    } else if (op == QLatin1String("openWindow")) {
         f.dropInput(QPointF(2880, 1620), 2);
     } else if (op == QLatin1String("moveWindow")) {
         UICanvasWindowItem *item = f.windowItem(1);
@@ -502,11 +580,12 @@ void tst_WindowOperations::refusals()
     } else if (op == QLatin1String("changeWindowSource")) {
         f.dropInput(QPointF(1100, 270), 4);
     } else if (op == QLatin1String("topWindow")) {
-        chooseFromContextMenu(f.windowItem(0), QStringLiteral("MoveTop"));
+        chooseFromContextMenu(f.windowItem(0), moveTop());
     } else {
-        chooseFromContextMenu(f.windowItem(1), QStringLiteral("MoveBottom"));
+        chooseFromContextMenu(f.windowItem(1), moveBottom());
     }
-    QCOMPARE(f.requests(op), 1);
+    if (!resources)
+        QCOMPARE(f.requests(op), 1);
     QCOMPARE(f.toastText(), toast);
     QTRY_VERIFY(f.windowItems().size() == 2);
     QString why;

@@ -120,6 +120,7 @@ private slots:
     void stalledDeviceDuringSave();
     void droppedLinkThenGroupZero();
     void followsAnotherClient();
+    void refusedSwitchKeepsTheShownGroup();
     void vanishedGroupGivesGroupZero();
     void attributeFormWithoutGroup();
     void attributeFormRanges();
@@ -647,6 +648,40 @@ void tst_SetScreenWindow::followsAnotherClient()
     QTRY_COMPARE(m_page->buttonTexts(), (QStringList{"Front Wall", "Side"}));
     QVERIFY(front.execute(QStringLiteral("rename-group 7 Nowhere")).startsWith(QLatin1String("error")));
     QVERIFY(front.execute(QStringLiteral("status")).contains(QStringLiteral("  screen ports: 0 1 2 3")));
+}
+
+// The device refuses a switch: the switcher, the form and the canvas all
+// keep the group shown, and the same button is a new try.
+void tst_SetScreenWindow::refusedSwitchKeepsTheShownGroup()
+{
+    m_page = std::make_unique<SetScreenPageFixture>();
+    QVERIFY2(m_page->open(), qPrintable(m_page->error()));
+    ScreenSwitchWidget *switcher = m_page->page()->screenSwitchWidget();
+    auto button = [switcher](int group) -> ScreenSwitchButton * {
+        for (int row = 0; row < switcher->listWidget()->count(); ++row) {
+            ScreenSwitchButton *b = switcher->buttonAt(row);
+            if (b && b->id() == group)
+                return b;
+        }
+        return nullptr;
+    };
+    ControlChannel front(&m_page->device().emulator());
+    QCOMPARE(front.execute(QStringLiteral("fail setCurrentGroupIndex")), QStringLiteral("ok"));
+    BoxRecord box;
+    answerBox(&box);
+    m_page->clickGroup(1);
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(box.text, QStringLiteral("切换大屏失败！"));
+    QCOMPARE(m_page->page()->groupInfo().index, 0);
+    QCOMPARE(m_page->screens().size(), 4);
+    QVERIFY(button(0)->isChecked());
+    QVERIFY(!button(1)->isChecked());
+
+    m_page->clickGroup(1);
+    QTRY_COMPARE(m_page->page()->groupInfo().index, 1);
+    QCOMPARE(m_page->screens().size(), 9);
+    QVERIFY(button(1)->isChecked());
+    QCOMPARE(m_page->model().currentGroupIndex(), 1);
 }
 
 void tst_SetScreenWindow::vanishedGroupGivesGroupZero()

@@ -49,6 +49,7 @@ private slots:
     void menuOnAnotherGroup();
     void switchingDrawsTheStoredLayoutWithoutWriting();
     void editModeDrawsAndSavesTheCustomLayout();
+    void refreshLeavesTheDrawingAlone();
     void emptySaveStoresNoAreas();
     void refusedSaveStaysInEditMode();
 
@@ -304,6 +305,38 @@ void tst_SplitLayout::editModeDrawsAndSavesTheCustomLayout()
     QVERIFY(f.canvasMatchesDevice());
     QVERIFY(button("pushButtonSplitLayout")->isVisible());
     QVERIFY(f.page->screenSwitchWidget()->isEnabled());
+}
+
+// Refresh while the custom layout is drawn: the drawing stays, and Save
+// stores what was drawn, not the device's windows.
+void tst_SplitLayout::refreshLeavesTheDrawingAlone()
+{
+    QVERIFY2(f.open(), qPrintable(f.error()));
+    QVERIFY(f.deviceOpen(0, 0, QRect(0, 0, 1920, 1080)));
+    QVERIFY(choose(1));
+    QPushButton *edit = button("pushButtonSplitLayoutEdit");
+    QTRY_VERIFY(edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QVERIFY(edit->isChecked());
+    f.dropInput(QPointF(2000, 1200), 1);
+    QTRY_COMPARE(f.windowItems().size(), 1);
+    const QRect drawn(1920, 1080, 1920, 1080);
+    QCOMPARE(EditWindowFixture::itemRect(f.windowItems().first()), drawn);
+
+    QTest::mouseClick(button("pushButtonRefresh"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(edit->isChecked());
+    QCOMPARE(f.windowItems().size(), 1);
+    QCOMPARE(EditWindowFixture::itemRect(f.windowItems().first()), drawn);
+
+    QTest::mouseClick(button("pushButtonSplitLayoutSave"), Qt::LeftButton);
+    QTRY_VERIFY(!edit->isChecked());
+    const std::set<NET_SDK::_WINDOW_INFO> stored = f.model().layouts().areas(0);
+    QCOMPARE(int(stored.size()), 1);
+    QCOMPARE(EditWindowFixture::recordRect(*stored.begin()), drawn);
+    // The drawing ended: the device's window is back.
+    QTRY_COMPARE(f.windowItems().size(), 1);
+    QVERIFY(f.canvasMatchesDevice());
 }
 
 void tst_SplitLayout::emptySaveStoresNoAreas()

@@ -104,6 +104,7 @@ private slots:
     void rubberBand_data();
     void rubberBand();
     void closeButtonPageDeletesWindow();
+    void clicksInASelectionOfSeveral();
     void dragOffSceneAsksToClose();
     void drops();
     void undecodablePayloadDoesNothing();
@@ -675,6 +676,47 @@ void tst_TarvelCanvas::closeButtonPageDeletesWindow()
     QCOMPARE(closes.count(), 1);
     QVERIFY(m_manager->getAllNodeNames().isEmpty());
     QTRY_VERIFY(guard.isNull());
+}
+
+// Two windows selected: a selected window's buttons still answer, and a
+// click that moves nothing leaves the clicked window selected alone.
+void tst_TarvelCanvas::clicksInASelectionOfSeveral()
+{
+    UICanvasWindowItem *a = window({128, 100}, {384, 216}, 0, 0);
+    UICanvasWindowItem *b = window({640, 100}, {384, 216}, 1, 1);
+    auto selectBoth = [&] {
+        a->setSelected(true);
+        b->setSelected(true);
+        m_view->viewport()->repaint();
+        QCOMPARE(m_view->getCurrentSelectedItems().size(), 2);
+    };
+    QList<UICanvasWindowItem *> closed;
+    QList<UICanvasWindowItem *> maximised;
+    QObject listening;
+    connect(m_manager, &Manager::preCloseWindow, &listening, [&](UICanvasWindowItem *item) { closed << item; });
+    connect(m_manager, &Manager::preMaximizeWindow, &listening, [&](UICanvasWindowItem *item) { maximised << item; });
+    QSignalSpy moves(m_manager, &Manager::preMoveWindow);
+
+    selectBoth();
+    const QPointF close = b->mapToScene(b->closeButtonRect().center());
+    press(close);
+    release(close);
+    QCOMPARE(closed, QList<UICanvasWindowItem *>{b});
+
+    selectBoth();
+    const QPointF maximise = a->mapToScene(a->maximizeButtonRect().center());
+    press(maximise);
+    release(maximise);
+    QCOMPARE(maximised, QList<UICanvasWindowItem *>{a});
+
+    selectBoth();
+    const QPointF body = a->mapToScene(192, 150);
+    press(body);
+    release(body);
+    QVERIFY(a->isSelected());
+    QVERIFY(!b->isSelected());
+    QCOMPARE(a->pos(), QPointF(128, 100));
+    QCOMPARE(moves.count(), 0);
 }
 
 void tst_TarvelCanvas::dragOffSceneAsksToClose()

@@ -44,6 +44,14 @@ bool UICanvasDefaultOper::mousePressEvent(QMouseEvent *event)
         }
         return true;
     }
+    // The buttons of a selected window are its own, in a selection of
+    // several too.
+    if (under.first()->isSelected() && under.first()->type() == UICanvasWindowItem::Type) {
+        auto *window = static_cast<UICanvasWindowItem *>(under.first());
+        const QPointF local = window->mapFromScene(m_pView->mapToScene(event->pos()));
+        if (window->closeButtonRect().contains(local) || window->maximizeButtonRect().contains(local))
+            return true;
+    }
     for (QGraphicsItem *item : qAsConst(under)) {
         if (item->isSelected()) {
             m_pView->setCurrentOperator(new UICanvasMoveSelectedItem(m_pView));

@@ -22,6 +22,13 @@ bool UICanvasMoveSelectedItem::mousePressEvent(QMouseEvent *event)
 {
     m_lastScenePos = m_pView->mapToScene(event->pos());
     m_pressScenePos = m_lastScenePos;
+    const QList<QGraphicsItem *> atPos = m_pView->items(event->pos());
+    for (QGraphicsItem *graphicsItem : atPos) {
+        if ((graphicsItem->flags() & QGraphicsItem::ItemIsSelectable) && graphicsItem->isSelected()) {
+            m_pressed = dynamic_cast<UICanvasItemBase *>(graphicsItem);
+            break;
+        }
+    }
     const QList<QGraphicsItem *> selected = m_pView->scene()->selectedItems();
     for (QGraphicsItem *graphicsItem : selected) {
         auto *item = dynamic_cast<UICanvasItemBase *>(graphicsItem);
@@ -61,6 +68,7 @@ void UICanvasMoveSelectedItem::mouseMoveEvent(QMouseEvent *event)
 void UICanvasMoveSelectedItem::mouseReleaseEvent(QMouseEvent *event)
 {
     UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    bool clicked = true;
     if (manager && !m_items.isEmpty()) {
         QList<NDAttributeBase *> attributes;
         for (const QPointer<NDAttributeBase> &attribute : m_xAttributes + m_yAttributes)
@@ -75,6 +83,7 @@ void UICanvasMoveSelectedItem::mouseReleaseEvent(QMouseEvent *event)
                 continue;
             item->setItemOperator(UICanvasItemBase::ItemOperator(m_savedOperators.at(i)));
             const bool changed = m_newX.at(i) != m_oldX.at(i) || m_newY.at(i) != m_oldY.at(i);
+            clicked = clicked && !changed;
             if (changed && item->type() == UICanvasWindowItem::Type
                 && item->getItemOperator() == UICanvasItemBase::OperatorIdle)
                 moved.append(static_cast<UICanvasWindowItem *>(item));
@@ -88,6 +97,10 @@ void UICanvasMoveSelectedItem::mouseReleaseEvent(QMouseEvent *event)
                 break;
             emit manager->preMoveWindow(window.data());
         }
+    }
+    if (clicked && m_pressed && m_pressed->scene() == m_pView->scene()) {
+        m_pView->cleanAllSelected();
+        m_pressed->setSelected(true);
     }
     UICanvasOperBase::mouseReleaseEvent(event);
 }

@@ -36,4 +36,7 @@ private:
     // 64 grid, so small steps added one by one would never add up.
     QPointF m_pressScenePos;
     QVector<QPointF> m_startPositions;
+    // The selected item the press landed on: a click that moves nothing
+    // selects it alone, as a click on an item does.
+    QPointer<UICanvasItemBase> m_pressed;
 };

@@ -175,6 +175,14 @@ QString UICanvasWindowItem::titleText() const
     return title;
 }
 
+QString UICanvasWindowItem::infoText() const
+{
+    return tr("No.:") + QStringLiteral("%1\r\n").arg(m_windowInfo.id + 1) + tr("Layer:")
+        + QStringLiteral("%1\r\n").arg(zValue()) + tr("Pos:")
+        + QStringLiteral("(%1, %2)\r\n").arg(m_windowInfo.x).arg(m_windowInfo.y) + tr("Size:")
+        + QStringLiteral("(%1, %2)\r\n").arg(m_windowInfo.width).arg(m_windowInfo.height);
+}
+
 bool UICanvasWindowItem::matrixGate()
 {
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
@@ -220,11 +228,7 @@ void UICanvasWindowItem::customPaint(QPainter *painter, const QStyleOptionGraphi
     if (!m_matrix) {
         const QRectF info = R.adjusted(m_handleSize, h, 0, 0);
         if (info.height() >= lineHeight) {
-            const QString text = tr("No.:") + QStringLiteral("%1\r\n").arg(m_windowInfo.id + 1) + tr("Layer:")
-                + QStringLiteral("%1\r\n").arg(zValue()) + tr("Pos:")
-                + QStringLiteral("(%1, %2)\r\n").arg(m_windowInfo.x).arg(m_windowInfo.y) + tr("Size:")
-                + QStringLiteral("(%1, %2)\r\n").arg(m_windowInfo.width).arg(m_windowInfo.height);
-            painter->drawText(info, Qt::AlignLeft | Qt::AlignTop, text);
+            painter->drawText(info, Qt::AlignLeft | Qt::AlignTop, infoText());
         }
     }
 

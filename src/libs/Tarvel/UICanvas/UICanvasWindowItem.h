@@ -45,6 +45,9 @@ public:
 
     // The title drawn in the strip (source name, clip, signal mark).
     QString titleText() const;
+    // The information drawn below the strip (number, layer, position and
+    // size of the stored record).
+    QString infoText() const;
     QRectF closeButtonRect() const;
     QRectF maximizeButtonRect() const;
 
