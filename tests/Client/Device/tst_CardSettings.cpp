@@ -52,6 +52,8 @@ private:
         auto *page = qobject_cast<Page *>(m_fixture->page()->cardPage());
         if (page && !QTest::qWaitFor([page] { return page->isVisible(); }, 5000))
             return nullptr;
+        // The page reads the device after its show, before the operator types.
+        QCoreApplication::processEvents();
         return page;
     }
 

@@ -8,6 +8,8 @@
 // "generation-N" with its process id and "answered" or "unanswered", once
 // generation N-1 has ended.
 
+#include "ProcessAlive.h"
+
 #include "Startup/AppExit.h"
 #include "Startup/ClientStartup.h"
 
@@ -40,19 +42,6 @@ QByteArray waitForFile(const QString &path, int ms)
     return QByteArray();
 }
 
-// Running and not a zombie left for its parent.
-bool alive(qint64 pid)
-{
-    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    return end < 0 || line.mid(end + 2, 1) != "Z";
-}
-
 // A restarted client meets the device after its predecessor has gone, as
 // the real one does when it logs in again.
 void waitForPredecessor(const QDir &folder, int generation)
@@ -62,7 +51,7 @@ void waitForPredecessor(const QDir &folder, int generation)
     const QByteArray note = waitForFile(folder.filePath(QStringLiteral("generation-%1").arg(generation - 1)), 30000);
     const qint64 pid = note.split(' ').value(0).toLongLong();
     QDeadlineTimer deadline(30000);
-    while (alive(pid) && !deadline.hasExpired())
+    while (processAlive(pid) && !deadline.hasExpired())
         QThread::msleep(20);
 }
 

@@ -1,6 +1,8 @@
 // Starts the real program `Client`: the restart on exit code 773, the second
 // start that raises the running instance's window, and where its folders go.
 
+#include "ProcessAlive.h"
+
 #include "ClientTestEnv.h"
 
 #include "Startup/AppExit.h"
@@ -47,19 +49,6 @@ qint64 lockHolder()
     return lock.getLockInfo(&pid, &host, &app) ? pid : -1;
 }
 
-// Running and not a zombie left for a parent that does not reap.
-bool alive(qint64 pid)
-{
-    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    return end < 0 || line.mid(end + 2, 1) != "Z";
-}
-
 // Every client this test starts, directly or by a restart, inherits this
 // mark; a client started by hand from the same build does not.
 QByteArray testMark()
@@ -88,7 +77,7 @@ int runningClients()
         const qint64 pid = it.fileName().toLongLong(&isPid);
         if (!isPid)
             continue;
-        if (QFileInfo(it.filePath() + QStringLiteral("/exe")).symLinkTarget() == target && alive(pid)
+        if (QFileInfo(it.filePath() + QStringLiteral("/exe")).symLinkTarget() == target && processAlive(pid)
             && carriesTestMark(it.filePath()))
             ++count;
     }
@@ -127,11 +116,11 @@ void tst_ClientProgram::restartReleasesTheInstanceAndStartsOneClient()
     QTRY_VERIFY_WITH_TIMEOUT(lockHolder() > 0 && lockHolder() != QCoreApplication::applicationPid(), 20000);
     const qint64 pid = lockHolder();
     QTest::qWait(500);
-    QVERIFY(alive(pid));
+    QVERIFY(processAlive(pid));
     QCOMPARE(runningClients(), 1);
 
     ::kill(pid_t(pid), SIGTERM);
-    QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 }
 
 void tst_ClientProgram::secondStartRaisesTheLoginDialog()

@@ -3,6 +3,8 @@
 // itself as the client does: the emulator and the terminal stay until the
 // last client of the run has ended.
 
+#include "ProcessAlive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,19 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Running and not a zombie left for a parent that does not reap.
-bool alive(qint64 pid)
-{
-    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    return end < 0 || line.mid(end + 2, 1) != "Z";
-}
 
 bool answers(quint16 port)
 {
@@ -125,10 +114,10 @@ void tst_RunCommand::emulatorOutlivesEveryRestart()
         QCOMPARE(note.value(1), QByteArray("answered"));
     }
     // The first two ended by restarting; the run goes on for the third.
-    QTRY_VERIFY_WITH_TIMEOUT(!alive(generationNote(folder, 0).value(0).toLongLong())
-                                 && !alive(generationNote(folder, 1).value(0).toLongLong()),
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(generationNote(folder, 0).value(0).toLongLong())
+                                 && !processAlive(generationNote(folder, 1).value(0).toLongLong()),
                              20000);
-    QVERIFY(alive(generationNote(folder, 2).value(0).toLongLong()));
+    QVERIFY(processAlive(generationNote(folder, 2).value(0).toLongLong()));
     QCOMPARE(session.process.state(), QProcess::Running);
     QVERIFY(answers(port));
 
@@ -183,11 +172,11 @@ void tst_RunCommand::interruptedRunEndsItsClients()
     writeFile(folder.filePath(QStringLiteral("port")), QByteArray::number(port));
     QTRY_VERIFY_WITH_TIMEOUT(generationNote(folder, 1).size() == 2, 60000);
     const qint64 restarted = generationNote(folder, 1).value(0).toLongLong();
-    QVERIFY(alive(restarted));
+    QVERIFY(processAlive(restarted));
 
     session.process.terminate();
     QVERIFY(session.process.waitForFinished(30000));
-    QTRY_VERIFY_WITH_TIMEOUT(!alive(restarted), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(restarted), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!answers(port), 20000);
 }
 
