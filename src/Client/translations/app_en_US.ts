@@ -1393,11 +1393,11 @@
     </message>
     <message>
         <source>输入信号</source>
-        <translation>Input signal</translation>
+        <translation> input signal </translation>
     </message>
     <message>
         <source>裁剪参数</source>
-        <translation>Crop parameters</translation>
+        <translation> crop parameters</translation>
     </message>
 </context>
 <context>
@@ -1432,11 +1432,11 @@
     </message>
     <message>
         <source>输入信号</source>
-        <translation>Input signal</translation>
+        <translation> input signal </translation>
     </message>
     <message>
         <source>裁剪参数</source>
-        <translation>Crop parameters</translation>
+        <translation> crop parameters</translation>
     </message>
     <message>
         <source>成功！</source>
@@ -1470,7 +1470,7 @@
     </message>
     <message>
         <source>输入</source>
-        <translation>Input</translation>
+        <translation>Input </translation>
     </message>
     <message>
         <source>请输入信号名称：</source>
@@ -1829,7 +1829,7 @@
     </message>
     <message>
         <source>上传场景快照失败！</source>
-        <translation>Failed to upload scene snapshot!</translation>
+        <translation>Failed to upload preset snapshot!</translation>
     </message>
 </context>
 <context>
@@ -2355,7 +2355,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>上传场景快照失败！</source>
-        <translation>Failed to upload scene snapshot!</translation>
+        <translation>Failed to upload preset snapshot!</translation>
     </message>
     <message>
         <source>调用场景失败！</source>
@@ -2409,7 +2409,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>场景1</source>
-        <translation>Scene1</translation>
+        <translation>Preset1</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -2447,7 +2447,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>场景1</source>
-        <translation>Scene1</translation>
+        <translation>Preset1</translation>
     </message>
     <message>
         <source>场景编号：</source>
@@ -2708,7 +2708,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>保存后设备将清空所有场景和窗口，并关闭字幕。是否继续？</source>
-        <translation>Saving clears every scene and window of the device and switches the subtitle off. Continue?</translation>
+        <translation>Saving clears every preset and window of the device and switches the subtitle off. Continue?</translation>
     </message>
     <message>
         <source>保存大屏参数失败！</source>
@@ -2788,7 +2788,7 @@ qproperty-alignment: AlignLeft;</source>
     <name>UpgradeWidget</name>
     <message>
         <source>控制卡</source>
-        <translation>Control card</translation>
+        <translation>Control card </translation>
     </message>
     <message>
         <source>MCU升级</source>
@@ -2812,7 +2812,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>输入卡</source>
-        <translation>Input card</translation>
+        <translation>Input card </translation>
     </message>
     <message>
         <source>全选</source>
@@ -2824,11 +2824,11 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>输出卡</source>
-        <translation>Output card</translation>
+        <translation>Output card </translation>
     </message>
     <message>
         <source>前面板</source>
-        <translation>Front panel</translation>
+        <translation>Front panel </translation>
     </message>
     <message>
         <source>前面板升级</source>
@@ -2848,11 +2848,11 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>升级成功！</source>
-        <translation>Upgrade successful!</translation>
+        <translation> upgrade successful!</translation>
     </message>
     <message>
         <source>升级失败！</source>
-        <translation>Upgrade failed!</translation>
+        <translation> upgrade failed!</translation>
     </message>
     <message>
         <source>请选择升级文件！</source>
