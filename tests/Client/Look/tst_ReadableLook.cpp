@@ -377,7 +377,7 @@ void tst_ReadableLook::inspect(QWidget *top, const QString &where)
     settle();
     const QImage shot = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (!m_shotFolder.isEmpty()) {
-        QString file = where;
+        QString file = QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char(' ') + where;
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         shot.save(QStringLiteral("%1/%2_%3.png").arg(m_shotFolder).arg(m_language).arg(file));
     }
@@ -422,11 +422,19 @@ void tst_ReadableLook::inspect(QWidget *top, const QString &where)
                 if (push->menu())
                     opt.features |= QStyleOptionButton::HasMenu;
                 contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
-                available = contents.width();
-                if (!opt.icon.isNull())
-                    available -= opt.iconSize.width() + 4;
-                if (push->menu())
-                    available -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
+                const int icon = opt.icon.isNull() ? 0 : opt.iconSize.width() + 4;
+                if (push->menu()) {
+                    // A menu's arrow takes its room beside the label: the
+                    // width the style wants for icon, text and arrow.
+                    const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
+                    const int label = QFontMetrics(button->font()).horizontalAdvance(text);
+                    const QSize want = button->style()->sizeFromContents(
+                        QStyle::CT_PushButton, &opt, QSize(icon + label + arrow, button->height()), button);
+                    available = label - (want.width() - button->width());
+                } else {
+                    // Centred text may run into the padding, not the border.
+                    available = button->width() - 4 - icon;
+                }
             } else {
                 contents = button->rect().adjusted(3, 3, -3, -3);
                 available = contents.width();
