@@ -500,6 +500,20 @@ void tst_ReadableLook::inspect(QWidget *top, const QString &where)
                             continue;
                         const QString text = index.data(Qt::DisplayRole).toString();
                         checkText(view, text, where);
+                        // An elided cell hides what it names.
+                        if (!text.isEmpty() && view->textElideMode() != Qt::ElideNone) {
+                            const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+                            const int iconRoom = icon.isNull() ? 0 : view->iconSize().width() + 4;
+                            const QFont font = index.data(Qt::FontRole).isValid()
+                                                   ? index.data(Qt::FontRole).value<QFont>()
+                                                   : view->font();
+                            const int needed = QFontMetrics(font).horizontalAdvance(text) + iconRoom + 6;
+                            if (needed > view->visualRect(index).width())
+                                fault(QStringLiteral("%1: %2 %3 cell \"%4\" needs %5 px, has %6")
+                                          .arg(where, view->metaObject()->className(), view->objectName(), text)
+                                          .arg(needed)
+                                          .arg(view->visualRect(index).width()));
+                        }
                         if (text.isEmpty() || index.data(Qt::ForegroundRole).isValid())
                             continue;
                         QRect onView(view->viewport()->mapTo(view, cell.topLeft()), cell.size());
@@ -778,7 +792,7 @@ const std::map<QString, tst_ReadableLook::Row> &tst_ReadableLook::rows()
                                                      }};
         t[QStringLiteral("wall scene save dialog")] = {K::Wall, [](tst_ReadableLook *s) {
                                                            auto *d = new SceneSaveDialog(s->window()->editWindow());
-                                                           d->setSceneIndex(2);
+                                                           d->setSceneIndex(0);
                                                            s->dialog(d, QStringLiteral("scene save dialog"));
                                                        }};
         t[QStringLiteral("wall input clip dialog")] = {K::Wall, [](tst_ReadableLook *s) {
