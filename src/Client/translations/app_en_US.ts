@@ -161,11 +161,11 @@
     </message>
     <message>
         <source>AudioOut</source>
-        <translation>AudioOut</translation>
+        <translation>Audio Out</translation>
     </message>
     <message>
         <source>AudioIn</source>
-        <translation>AudioIn</translation>
+        <translation>Audio In</translation>
     </message>
     <message>
         <source>AudioNone</source>
@@ -216,11 +216,11 @@
     </message>
     <message>
         <source>AudioIn</source>
-        <translation>AudioIn</translation>
+        <translation>Audio In</translation>
     </message>
     <message>
         <source>AudioOut</source>
-        <translation>AudioOut</translation>
+        <translation>Audio Out</translation>
     </message>
     <message>
         <source>操作失败！</source>
@@ -1594,7 +1594,7 @@
     </message>
     <message>
         <source>NetWork Settings</source>
-        <translation>NetWork Settings</translation>
+        <translation>Network Settings</translation>
     </message>
     <message>
         <source>Reset</source>

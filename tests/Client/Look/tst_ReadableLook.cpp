@@ -39,7 +39,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDomDocument>
+#include <QFontDatabase>
 #include <QGraphicsView>
+#include <QAbstractSpinBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -151,11 +153,33 @@ QString plain(const QString &text)
     return t;
 }
 
+// The source texts a catalog translates to something else: shown as they
+// stand, they were never looked up.
+QSet<QString> translatedSources(const QString &path)
+{
+    QSet<QString> set;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return set;
+    QDomDocument doc;
+    doc.setContent(&file);
+    const QDomNodeList messages = doc.elementsByTagName(QStringLiteral("message"));
+    for (int i = 0; i < messages.size(); ++i) {
+        const QDomElement m = messages.at(i).toElement();
+        const QString source = m.firstChildElement(QStringLiteral("source")).text();
+        const QDomElement translation = m.firstChildElement(QStringLiteral("translation"));
+        if (source.size() > 1 && !translation.text().isEmpty() && translation.text() != source
+            && translation.attribute(QStringLiteral("type")).isEmpty())
+            set.insert(source);
+    }
+    return set;
+}
+
 // Simplified characters that the traditional catalog writes otherwise.
 QSet<QChar> replacedSimplified()
 {
     QSet<QChar> set;
-    QFile file(QStringLiteral(KR_HK_CATALOG));
+    QFile file(QStringLiteral(KR_CATALOG_DIR "/app_zh_HK.ts"));
     if (!file.open(QIODevice::ReadOnly))
         return set;
     QDomDocument doc;
@@ -230,6 +254,8 @@ private:
     DeviceModel::Kind m_kind = DeviceModel::Kind::Wall;
     int m_language = 1;
     QSet<QChar> m_simplified;
+    QSet<QString> m_untranslated;
+    QStringList m_families;
     QStringList m_faults;
     QString m_shotFolder;
 };
@@ -239,6 +265,10 @@ void tst_ReadableLook::initTestCase()
     m_language = clientTestLanguage(1);
     m_simplified = replacedSimplified();
     QVERIFY(!m_simplified.isEmpty());
+    m_untranslated = translatedSources(QStringLiteral(KR_CATALOG_DIR "/app_%1.ts")
+                                           .arg(ClientStartup::languageSuffix(m_language)));
+    QVERIFY(!m_untranslated.isEmpty());
+    m_families = QFontDatabase().families();
     // KR_LOOK_SHOTS names a folder that receives a picture of every window
     // looked at, for a look by eye.
     m_shotFolder = qEnvironmentVariable("KR_LOOK_SHOTS");
@@ -321,6 +351,31 @@ void tst_ReadableLook::checkText(QWidget *widget, const QString &text, const QSt
     }
     const QString who = widget ? QStringLiteral("%1 %2").arg(widget->metaObject()->className(), widget->objectName())
                                : QStringLiteral("menu");
+    if (m_untranslated.contains(text)) {
+        fault(QStringLiteral("%1: %2 shows \"%3\" untranslated").arg(where, who, text));
+        return;
+    }
+    if (m_language == 0) {
+        // Pieces joined without a space ("SetInput", "signal1Crop"); font
+        // names are the system's.
+        QString words = text;
+        for (const QString &family : m_families)
+            words.remove(family.section(QLatin1Char(' '), 0, 0));
+        static const QStringList units = {QStringLiteral("kHz")};
+        for (const QString &unit : units)
+            words.remove(unit);
+        static const QRegularExpression joined(QStringLiteral("[a-z][A-Z]|[0-9][A-Z][a-z]{2}"));
+        if (words.contains(joined)) {
+            fault(QStringLiteral("%1: %2 shows \"%3\": words joined without a space").arg(where, who, text));
+            return;
+        }
+        // One word per concept: the wall's and the matrix's 场景 is a preset.
+        static const QRegularExpression retired(QStringLiteral("\\bScenes?\\b"));
+        if (words.contains(retired)) {
+            fault(QStringLiteral("%1: %2 shows \"%3\": the word is Preset").arg(where, who, text));
+            return;
+        }
+    }
     if (m_language == 0) {
         for (QChar c : text) {
             if (isHan(c)) {
@@ -446,6 +501,8 @@ void tst_ReadableLook::inspect(QWidget *top, const QString &where)
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             if (edit->text().isEmpty())
                 continue;
+            if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+                checkText(edit, edit->text(), where);
             checkContrast(edit, shot, top, edit->rect().adjusted(2, 2, -2, -2), QPalette::Text, edit->text(), where);
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
             if (combo->isEditable() || combo->currentText().isEmpty())
