@@ -332,14 +332,6 @@
         <source>导入配置文件成功！</source>
         <translation>The configuration file import was successful!</translation>
     </message>
-    <message>
-        <source>font-size: 24px;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>font-size: 18px;</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CardPortSettingsWidget</name>
@@ -2006,10 +1998,6 @@
         <source>重启软件后生效！</source>
         <translation>Restart the software to take effect!</translation>
     </message>
-    <message>
-        <source>font-size: 18px;qproperty-alignment: AlignLeft;</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>OutputAudioPortWidget</name>
@@ -2221,19 +2209,9 @@ Tip: after clicking &quot;Reset&quot;, power the device off and on again; its IP
         <source>重启设备成功！</source>
         <translation>Reboot the device successfully!</translation>
     </message>
-    <message>
-        <source>font-size: 24px;
-font-weight: 400;
-qproperty-alignment: AlignLeft;</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>ResolutionManageWidget</name>
-    <message>
-        <source>font-size: 18px;</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>分辨率列表</source>
         <translation>Resolution list</translation>
