@@ -136,6 +136,28 @@ QColor strongest(const QImage &image, const QRect &area, const QColor &backgroun
     return best;
 }
 
+// Columns of a widget's picture, drawn at size, that hold pixels standing
+// out from its most frequent colour.
+int inkColumns(QWidget *widget, const QSize &size)
+{
+    const QSize old = widget->size();
+    widget->resize(size);
+    const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    widget->resize(old);
+    const QRect inner = picture.rect().adjusted(3, 3, -3, -3);
+    const QColor ground = dominant(picture, inner);
+    int columns = 0;
+    for (int x = inner.left(); x <= inner.right(); ++x) {
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            if (contrast(QColor(picture.pixel(x, y)), ground) >= 2.0) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
 bool isHan(QChar c)
 {
     const ushort u = c.unicode();
@@ -370,7 +392,7 @@ void tst_ReadableLook::checkText(QWidget *widget, const QString &text, const QSt
             return;
         }
         // One word per concept: the wall's and the matrix's 场景 is a preset.
-        static const QRegularExpression retired(QStringLiteral("\\bScenes?\\b"));
+        static const QRegularExpression retired(QStringLiteral("\\bScenes?(?![a-z])"));
         if (words.contains(retired)) {
             fault(QStringLiteral("%1: %2 shows \"%3\": the word is Preset").arg(where, who, text));
             return;
@@ -479,13 +501,13 @@ void tst_ReadableLook::inspect(QWidget *top, const QString &where)
                 contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
                 const int icon = opt.icon.isNull() ? 0 : opt.iconSize.width() + 4;
                 if (push->menu()) {
-                    // A menu's arrow takes its room beside the label: the
-                    // width the style wants for icon, text and arrow.
-                    const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
+                    // Where the arrow of a menu goes is the style's own
+                    // business: the label as drawn at the button's width
+                    // must show as many inked columns as with room to spare.
+                    const int shown = inkColumns(button, button->size());
+                    const int roomy = inkColumns(button, button->size() + QSize(200, 0));
                     const int label = QFontMetrics(button->font()).horizontalAdvance(text);
-                    const QSize want = button->style()->sizeFromContents(
-                        QStyle::CT_PushButton, &opt, QSize(icon + label + arrow, button->height()), button);
-                    available = label - (want.width() - button->width());
+                    available = shown >= roomy - 1 ? label : label - (roomy - shown);
                 } else {
                     // Centred text may run into the padding, not the border.
                     available = button->width() - 4 - icon;
