@@ -267,7 +267,7 @@ private slots:
         answerBox(&box);
         click(&dialog, "pushButtonOk");
         QTRY_VERIFY(box.seen);
-        QCOMPARE(box.text, QStringLiteral("Failed to write file!"));
+        QCOMPARE(box.text, QCoreApplication::translate("DetailedResolutionDialog", "Failed to write file!"));
         QVERIFY(dialog.isVisible());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), original);
@@ -395,7 +395,7 @@ private slots:
         edit.setModify(true);
         edit.show();
         QCOMPARE(edit.windowTitle(), QStringLiteral("修改分辨率"));
-        QCOMPARE(edit.centralForm()->form()->pushButtonOk->text(), QStringLiteral("Ok"));
+        QCOMPARE(edit.centralForm()->form()->pushButtonOk->text(), QCoreApplication::translate("DetailedResolutionDialog", "Ok"));
         DetailedResolutionDialog edid;
         edid.setMode(1);
         edid.show();

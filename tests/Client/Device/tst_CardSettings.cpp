@@ -150,7 +150,7 @@ void tst_CardSettings::blankNameRefused()
     answerBox(&box);
     QTest::mouseClick(child<QPushButton>(page, "pushButtonRename"), Qt::LeftButton);
     QVERIFY(box.seen);
-    QCOMPARE(box.text, QStringLiteral("The name cannot be empty!"));
+    QCOMPARE(box.text, QCoreApplication::translate("CardPortSettingsWidget", "The name cannot be empty!"));
     QTRY_COMPARE(page->window()->focusWidget(), name);
     QVERIFY(handled.isEmpty());
 }
@@ -199,7 +199,7 @@ void tst_CardSettings::refusedRenameKeepsTheField()
     answerBox(&box);
     QTest::mouseClick(child<QPushButton>(page, "pushButtonRename"), Qt::LeftButton);
     QVERIFY(box.seen);
-    QCOMPARE(box.text, QStringLiteral("Failed to modify the name!"));
+    QCOMPARE(box.text, QCoreApplication::translate("CardPortSettingsWidget", "Failed to modify the name!"));
     QCOMPARE(name->text(), QStringLiteral("Left wall"));
     QCOMPARE(f.model().outputPort(2).name, QString());
 }
