@@ -27,6 +27,8 @@
 #include "Scene/SceneListWidget.h"
 #include "Scene/SceneSaveDialog.h"
 #include "ScreenOSD/ScreenOSDDialog.h"
+#include "Toast/Toast.h"
+#include "Toast/ToastDlg.h"
 #include "UpgradeWidget/UpgradeWidget.h"
 
 #include "DeviceConfigManage.h"
@@ -264,6 +266,7 @@ private:
     void mainTab(int index);
     void settingsPage(int index);
     void devicePage(const QString &which);
+    void controlCardMessage();
     void splitLayoutMenu();
     void backgroundMenu();
     void canvasWindowMenu();
@@ -733,6 +736,21 @@ void tst_ReadableLook::devicePage(const QString &which)
     inspect(window(), QStringLiteral("device page, %1").arg(which));
 }
 
+void tst_ReadableLook::controlCardMessage()
+{
+    devicePage(QStringLiteral("control"));
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *card = window()->findChild<DeviceWindow *>()->cardPage();
+    // A gateway outside the address's segment: the check's message.
+    auto *gateway = child<QLineEdit>(card, "lineEditGateway");
+    gateway->setText(QStringLiteral("10.1.1.1"));
+    click(card, "pushButtonOk");
+    ToastDlg *toast = window()->toast()->window();
+    QTRY_VERIFY(toast && toast->isVisible() && !toast->textLabel()->text().isEmpty());
+    inspect(toast, QStringLiteral("control card message"));
+}
+
 void tst_ReadableLook::splitLayoutMenu()
 {
     mainTab(0);
@@ -861,6 +879,8 @@ const std::map<QString, tst_ReadableLook::Row> &tst_ReadableLook::rows()
         for (const char *which : {"control", "input", "output"})
             t[QStringLiteral("wall device %1").arg(QLatin1String(which))] = {
                 K::Wall, [which](tst_ReadableLook *s) { s->devicePage(QLatin1String(which)); }};
+        t[QStringLiteral("wall device control message")] = {K::Wall,
+                                                              [](tst_ReadableLook *s) { s->controlCardMessage(); }};
         t[QStringLiteral("wall split layout menu")] = {K::Wall, [](tst_ReadableLook *s) { s->splitLayoutMenu(); }};
         t[QStringLiteral("wall background menu")] = {K::Wall, [](tst_ReadableLook *s) { s->backgroundMenu(); }};
         t[QStringLiteral("wall canvas window menu")] = {K::Wall, [](tst_ReadableLook *s) { s->canvasWindowMenu(); }};
