@@ -50,6 +50,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -538,6 +539,10 @@ void tst_ReadableLook::inspect(QWidget *top, const QString &where)
             const QRect field =
                 combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
             checkContrast(combo, shot, top, field, combo->foregroundRole(), combo->currentText(), where);
+        } else if (auto *bar = qobject_cast<QProgressBar *>(w)) {
+            if (!bar->isTextVisible() || bar->text().isEmpty())
+                continue;
+            checkContrast(bar, shot, top, bar->rect().adjusted(2, 2, -2, -2), QPalette::Text, bar->text(), where);
         } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
             if (box->title().isEmpty())
                 continue;
