@@ -8,6 +8,18 @@
 #include "MainWindowSession.h"
 
 #include "AddInputClipDialog/AddInputClipDialog.h"
+#include "ColorFont/CustomColorDialog.h"
+#include "ColorFont/CustomFontDialog.h"
+#include "Communicate/CommunicateSettingDialog.h"
+#include "Decoder/VideoSourceConfigDialog.h"
+#include "MainWindow/VersionDialog.h"
+#include "Scene/PollingSettingsDialog.h"
+#include "Scene/SceneRenameDialog.h"
+#include "SetScreen/ErrorPortSettingsDialog.h"
+#include "Settings/AddUserDialog.h"
+#include "Settings/ChangePasswordDialog.h"
+#include "Settings/ModifyUserRoleDialog.h"
+#include "Standby/StandbyDialog.h"
 #include "AddInputGroupDialog/AddInputGroupDialog.h"
 #include "BackupRestoreWidget/BackupRestoreWidget.h"
 #include "Decoder/DecoderManageWidget.h"
@@ -20,6 +32,7 @@
 #include "InputClip/InputClipDialog.h"
 #include "InputPanel/EditWindowLeftWidget.h"
 #include "Login/LoginDialog.h"
+#include "Matrix/MatrixPollingSettingsDialog.h"
 #include "Matrix/MatrixSceneSaveDialog.h"
 #include "MessageBox/MessageBoxDialog.h"
 #include "Peripherals/PeripheralsWidget.h"
@@ -385,6 +398,8 @@ void tst_ReadableLook::checkText(QWidget *widget, const QString &text, const QSt
         // Pieces joined without a space ("SetInput", "signal1Crop"); font
         // names are the system's.
         QString words = text;
+        for (const QString &family : m_families)
+            words.remove(family);
         for (const QString &family : m_families)
             words.remove(family.section(QLatin1Char(' '), 0, 0));
         static const QStringList units = {QStringLiteral("kHz")};
@@ -904,6 +919,45 @@ const std::map<QString, tst_ReadableLook::Row> &tst_ReadableLook::rows()
                                                            d->setInputIndex(0);
                                                            s->dialog(d, QStringLiteral("input clip dialog"));
                                                        }};
+        t[QStringLiteral("wall colour dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new CustomColorDialog(), QStringLiteral("colour dialog"));
+        }};
+        t[QStringLiteral("wall font dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new CustomFontDialog(), QStringLiteral("font dialog"));
+        }};
+        t[QStringLiteral("wall connection settings dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new CommunicateSettingDialog(), QStringLiteral("connection settings dialog"));
+        }};
+        t[QStringLiteral("wall video source dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new VideoSourceConfigDialog(), QStringLiteral("video source dialog"));
+        }};
+        t[QStringLiteral("wall version dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new VersionDialog(s->window()), QStringLiteral("version dialog"));
+        }};
+        t[QStringLiteral("wall scene plan dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new PollingSettingsDialog(s->window()), QStringLiteral("scene plan dialog"));
+        }};
+        t[QStringLiteral("wall scene rename dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new SceneRenameDialog(s->window()), QStringLiteral("scene rename dialog"));
+        }};
+        t[QStringLiteral("wall error port dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new ErrorPortSettingsDialog(s->window()), QStringLiteral("error port dialog"));
+        }};
+        t[QStringLiteral("wall add user dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new AddUserDialog(s->window()), QStringLiteral("add user dialog"));
+        }};
+        t[QStringLiteral("wall password dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new ChangePasswordDialog(s->window()), QStringLiteral("password dialog"));
+        }};
+        t[QStringLiteral("wall role dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new ModifyUserRoleDialog(s->window()), QStringLiteral("role dialog"));
+        }};
+        t[QStringLiteral("wall standby dialog")] = {K::Wall, [](tst_ReadableLook *s) {
+            s->dialog(new StandbyDialog(s->window()), QStringLiteral("standby dialog"));
+        }};
+        t[QStringLiteral("matrix scene plan dialog")] = {K::Matrix, [](tst_ReadableLook *s) {
+            s->dialog(new MatrixPollingSettingsDialog(s->window()), QStringLiteral("matrix scene plan dialog"));
+        }};
         t[QStringLiteral("wall message box")] = {K::Wall, [](tst_ReadableLook *s) { s->modalBox(); }};
         t[QStringLiteral("wall login dialog")] = {K::Wall, [](tst_ReadableLook *s) {
                                                       QSettings().setValue(QStringLiteral("User/remember"), true);
