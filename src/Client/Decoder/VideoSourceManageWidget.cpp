@@ -155,4 +155,6 @@ void VideoSourceManageWidget::on_pushButtonRefresh_clicked()
         }
     }
     tree->expandAll();
+    // Names are shown whole, not cut to the column's first width.
+    tree->resizeColumnToContents(0);
 }

@@ -94,6 +94,11 @@ void ResolutionManageWidget::refreshResolutionList()
             continue;
         ui->tableWidget->setCellWidget(row, 5, operationCell(row, entry, !matrix));
     }
+    // The names are the longest texts; they are shown whole.
+    const int width = ui->tableWidget->columnWidth(1);
+    ui->tableWidget->resizeColumnToContents(1);
+    if (ui->tableWidget->columnWidth(1) < width)
+        ui->tableWidget->setColumnWidth(1, width);
 }
 
 QWidget *ResolutionManageWidget::operationCell(int row, const _RESOLUTION_INFO &entry, bool withDelete)

@@ -72,9 +72,16 @@ void ScreenOSDWidget::updatePreview()
     QPalette palette = ui->textEdit->palette();
     palette.setBrush(QPalette::All, QPalette::Window, m_osdInfo.backgroundColor);
     ui->textEdit->setPalette(palette);
-    ui->labelCurrentFont->setText(tr("字体：%1 | 大小：%2").arg(m_workFont.family()).arg(m_workFont.pointSize()));
+    // A font sized in pixels has no point size: its pixels are the size told.
+    const int size = m_workFont.pointSize() > 0 ? m_workFont.pointSize() : m_workFont.pixelSize();
+    ui->labelCurrentFont->setText(tr("字体：%1 | 大小：%2").arg(m_workFont.family()).arg(size));
+    // The form's own size, in the unit the form's font is given in (the
+    // style sheet gives it in pixels).
     QFont shown = m_workFont;
-    shown.setPointSize(font().pointSize());
+    if (font().pointSize() > 0)
+        shown.setPointSize(font().pointSize());
+    else
+        shown.setPixelSize(font().pixelSize());
     ui->labelCurrentFont->setFont(shown);
     ui->textEdit->setFont(shown);
 }

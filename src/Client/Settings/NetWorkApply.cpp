@@ -39,9 +39,15 @@ const VariantRule &rule(NetWorkApply::Variant variant)
     return rules[variant];
 }
 
+// The catalogs file these texts under the network page, where they are
+// marked, whichever page runs the sequence: the calling page's own entry
+// comes first, the network page's when the page has none.
 QString text(const char *context, const char *source)
 {
-    return QCoreApplication::translate(context, source);
+    const QString own = QCoreApplication::translate(context, source);
+    if (own != QString::fromUtf8(source))
+        return own;
+    return QCoreApplication::translate("NetWorkWidget", source);
 }
 
 void toastError(const QString &message)

@@ -9,7 +9,8 @@ class QSpinBox;
 
 // The network check and apply sequence that the network page, the control
 // card page and the preview card page share. The messages are translated in
-// the calling page's context.
+// the calling page's context, and in the network page's where the calling
+// page has no entry of its own.
 class NetWorkApply
 {
 public:

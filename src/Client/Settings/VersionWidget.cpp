@@ -38,6 +38,11 @@ void VersionWidget::addRow(const QString &label, const QString &value)
     ui->tableWidget->insertRow(row);
     ui->tableWidget->setItem(row, 0, new QTableWidgetItem(label));
     ui->tableWidget->setItem(row, 1, new QTableWidgetItem(value));
+    // Some languages need more than the default column for the labels.
+    const int width = ui->tableWidget->columnWidth(0);
+    ui->tableWidget->resizeColumnToContents(0);
+    if (ui->tableWidget->columnWidth(0) < width)
+        ui->tableWidget->setColumnWidth(0, width);
 }
 
 void VersionWidget::refresh()

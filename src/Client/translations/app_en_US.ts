@@ -161,11 +161,11 @@
     </message>
     <message>
         <source>AudioOut</source>
-        <translation>AudioOut</translation>
+        <translation>Audio Out</translation>
     </message>
     <message>
         <source>AudioIn</source>
-        <translation>AudioIn</translation>
+        <translation>Audio In</translation>
     </message>
     <message>
         <source>AudioNone</source>
@@ -216,11 +216,11 @@
     </message>
     <message>
         <source>AudioIn</source>
-        <translation>AudioIn</translation>
+        <translation>Audio In</translation>
     </message>
     <message>
         <source>AudioOut</source>
-        <translation>AudioOut</translation>
+        <translation>Audio Out</translation>
     </message>
     <message>
         <source>操作失败！</source>
@@ -331,14 +331,6 @@
     <message>
         <source>导入配置文件成功！</source>
         <translation>The configuration file import was successful!</translation>
-    </message>
-    <message>
-        <source>font-size: 24px;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>font-size: 18px;</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1393,11 +1385,11 @@
     </message>
     <message>
         <source>输入信号</source>
-        <translation>Input signal</translation>
+        <translation> input signal </translation>
     </message>
     <message>
         <source>裁剪参数</source>
-        <translation>Crop parameters</translation>
+        <translation> crop parameters</translation>
     </message>
 </context>
 <context>
@@ -1432,11 +1424,11 @@
     </message>
     <message>
         <source>输入信号</source>
-        <translation>Input signal</translation>
+        <translation> input signal </translation>
     </message>
     <message>
         <source>裁剪参数</source>
-        <translation>Crop parameters</translation>
+        <translation> crop parameters</translation>
     </message>
     <message>
         <source>成功！</source>
@@ -1470,7 +1462,7 @@
     </message>
     <message>
         <source>输入</source>
-        <translation>Input</translation>
+        <translation>Input </translation>
     </message>
     <message>
         <source>请输入信号名称：</source>
@@ -1594,7 +1586,7 @@
     </message>
     <message>
         <source>NetWork Settings</source>
-        <translation>NetWork Settings</translation>
+        <translation>Network Settings</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -1829,7 +1821,7 @@
     </message>
     <message>
         <source>上传场景快照失败！</source>
-        <translation>Failed to upload scene snapshot!</translation>
+        <translation>Failed to upload preset snapshot!</translation>
     </message>
 </context>
 <context>
@@ -2005,10 +1997,6 @@
     <message>
         <source>重启软件后生效！</source>
         <translation>Restart the software to take effect!</translation>
-    </message>
-    <message>
-        <source>font-size: 18px;qproperty-alignment: AlignLeft;</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2221,19 +2209,9 @@ Tip: after clicking &quot;Reset&quot;, power the device off and on again; its IP
         <source>重启设备成功！</source>
         <translation>Reboot the device successfully!</translation>
     </message>
-    <message>
-        <source>font-size: 24px;
-font-weight: 400;
-qproperty-alignment: AlignLeft;</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>ResolutionManageWidget</name>
-    <message>
-        <source>font-size: 18px;</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>分辨率列表</source>
         <translation>Resolution list</translation>
@@ -2355,7 +2333,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>上传场景快照失败！</source>
-        <translation>Failed to upload scene snapshot!</translation>
+        <translation>Failed to upload preset snapshot!</translation>
     </message>
     <message>
         <source>调用场景失败！</source>
@@ -2409,7 +2387,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>场景1</source>
-        <translation>Scene1</translation>
+        <translation>Preset1</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -2447,7 +2425,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>场景1</source>
-        <translation>Scene1</translation>
+        <translation>Preset1</translation>
     </message>
     <message>
         <source>场景编号：</source>
@@ -2708,7 +2686,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>保存后设备将清空所有场景和窗口，并关闭字幕。是否继续？</source>
-        <translation>Saving clears every scene and window of the device and switches the subtitle off. Continue?</translation>
+        <translation>Saving clears every preset and window of the device and switches the subtitle off. Continue?</translation>
     </message>
     <message>
         <source>保存大屏参数失败！</source>
@@ -2788,7 +2766,7 @@ qproperty-alignment: AlignLeft;</source>
     <name>UpgradeWidget</name>
     <message>
         <source>控制卡</source>
-        <translation>Control card</translation>
+        <translation>Control card </translation>
     </message>
     <message>
         <source>MCU升级</source>
@@ -2812,7 +2790,7 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>输入卡</source>
-        <translation>Input card</translation>
+        <translation>Input card </translation>
     </message>
     <message>
         <source>全选</source>
@@ -2824,11 +2802,11 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>输出卡</source>
-        <translation>Output card</translation>
+        <translation>Output card </translation>
     </message>
     <message>
         <source>前面板</source>
-        <translation>Front panel</translation>
+        <translation>Front panel </translation>
     </message>
     <message>
         <source>前面板升级</source>
@@ -2848,11 +2826,11 @@ qproperty-alignment: AlignLeft;</source>
     </message>
     <message>
         <source>升级成功！</source>
-        <translation>Upgrade successful!</translation>
+        <translation> upgrade successful!</translation>
     </message>
     <message>
         <source>升级失败！</source>
-        <translation>Upgrade failed!</translation>
+        <translation> upgrade failed!</translation>
     </message>
     <message>
         <source>请选择升级文件！</source>

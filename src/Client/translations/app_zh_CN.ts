@@ -332,14 +332,6 @@
         <source>导入配置文件成功！</source>
         <translation>导入配置文件成功！</translation>
     </message>
-    <message>
-        <source>font-size: 24px;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>font-size: 18px;</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CardPortSettingsWidget</name>
@@ -2006,10 +1998,6 @@
         <source>重启软件后生效！</source>
         <translation>重启软件后生效！</translation>
     </message>
-    <message>
-        <source>font-size: 18px;qproperty-alignment: AlignLeft;</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>OutputAudioPortWidget</name>
@@ -2221,19 +2209,9 @@
         <source>重启设备成功！</source>
         <translation>重启设备成功！</translation>
     </message>
-    <message>
-        <source>font-size: 24px;
-font-weight: 400;
-qproperty-alignment: AlignLeft;</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>ResolutionManageWidget</name>
-    <message>
-        <source>font-size: 18px;</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>分辨率列表</source>
         <translation>分辨率列表</translation>

@@ -249,20 +249,12 @@
         <translation>備份與恢復</translation>
     </message>
     <message>
-        <source>font-size: 24px;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>备份和恢复配置</source>
         <translation>備份和恢復配置</translation>
     </message>
     <message>
         <source>备份会将设备当前的配置保存到电脑上，恢复可将设备还原到之前保存的配置。</source>
         <translation>備份會將設備當前的配置保存到電腦上，恢復可將設備還原到之前保存的配置。</translation>
-    </message>
-    <message>
-        <source>font-size: 18px;</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>备份配置</source>
@@ -1979,10 +1971,6 @@
 <context>
     <name>OtherSettingsWidget</name>
     <message>
-        <source>font-size: 18px;qproperty-alignment: AlignLeft;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Language</source>
         <translation>語言</translation>
     </message>
@@ -2180,12 +2168,6 @@
 <context>
     <name>ResetWidget</name>
     <message>
-        <source>font-size: 24px;
-font-weight: 400;
-qproperty-alignment: AlignLeft;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>恢复出厂配置</source>
         <translation>恢復出廠配置</translation>
     </message>
@@ -2230,10 +2212,6 @@ qproperty-alignment: AlignLeft;</source>
 </context>
 <context>
     <name>ResolutionManageWidget</name>
-    <message>
-        <source>font-size: 18px;</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>分辨率列表</source>
         <translation>分辨率列表</translation>

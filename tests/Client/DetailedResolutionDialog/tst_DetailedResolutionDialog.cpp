@@ -300,7 +300,7 @@ private slots:
         answerBox(&box);
         click(&dialog, "pushButtonOk");
         QTRY_VERIFY(box.seen);
-        QCOMPARE(box.text, QStringLiteral("写入文件失败！"));
+        QCOMPARE(box.text, QCoreApplication::translate("DetailedResolutionDialog", "Failed to write file!"));
         QVERIFY(dialog.isVisible());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), original);
@@ -492,7 +492,7 @@ private slots:
         edit.setModify(true);
         edit.show();
         QCOMPARE(edit.windowTitle(), QStringLiteral("修改分辨率"));
-        QCOMPARE(edit.centralForm()->form()->pushButtonOk->text(), QStringLiteral("确定"));
+        QCOMPARE(edit.centralForm()->form()->pushButtonOk->text(), QCoreApplication::translate("DetailedResolutionDialog", "Ok"));
         QVERIFY(!edit.centralForm()->form()->checkBoxInterlaced->isVisible());
         DetailedResolutionDialog edid;
         edid.setMode(1);

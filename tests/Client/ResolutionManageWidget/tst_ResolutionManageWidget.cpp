@@ -255,7 +255,8 @@ private slots:
         QCOMPARE(table->item(1, 0)->data(256).toInt(), 9);
         QCOMPARE(rowText(table, 1, 2), QStringLiteral("1920px"));
         QCOMPARE(rowText(table, 1, 4), QStringLiteral("60Hz"));
-        QCOMPARE(rowButtons(table, 1), (QStringList{QStringLiteral("编辑"), QStringLiteral("删除")}));
+        QCOMPARE(rowButtons(table, 1), (QStringList{QCoreApplication::translate("ResolutionManageWidget", "Edit"),
+                                                     QCoreApplication::translate("ResolutionManageWidget", "Delete")}));
 
         // Delete on row 2 removes index 9, not 2.
         ModalDriver driver;
@@ -280,8 +281,8 @@ private slots:
         QCOMPARE(table->rowCount(), 14);
         for (int row = 0; row < 12; ++row)
             QVERIFY2(!table->cellWidget(row, 5), qPrintable(QString::number(row)));
-        QCOMPARE(rowButtons(table, 12), QStringList{QStringLiteral("编辑")});
-        QCOMPARE(rowButtons(table, 13), QStringList{QStringLiteral("编辑")});
+        QCOMPARE(rowButtons(table, 12), QStringList{QCoreApplication::translate("ResolutionManageWidget", "Edit")});
+        QCOMPARE(rowButtons(table, 13), QStringList{QCoreApplication::translate("ResolutionManageWidget", "Edit")});
     }
 
     void addLimitIsSixtyFourRows_data()

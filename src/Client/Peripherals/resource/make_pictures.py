@@ -108,6 +108,8 @@ def device_buttons():
 BLUE = (58, 123, 213, 255)
 LIGHT = (120, 170, 235, 255)
 WHITE = (255, 255, 255, 255)
+# Checked and hovered buttons carry white text: dark enough to read it.
+CHECKED = (40, 100, 180, 255)
 
 
 def control():
@@ -155,9 +157,9 @@ def control():
     save('VolumeUp.png', 48, 48, volume(True))
     # button faces
     save('Button.png', 200, 48, lambda x, y: ((36, 60, 96, 255) if in_round_rect(x, y, 1, 1, 199, 47, 8) else None))
-    save('Button_Checked.png', 200, 48, lambda x, y: (BLUE if in_round_rect(x, y, 1, 1, 199, 47, 8) else None))
+    save('Button_Checked.png', 200, 48, lambda x, y: (CHECKED if in_round_rect(x, y, 1, 1, 199, 47, 8) else None))
     save('DigitButton.png', 60, 60, lambda x, y: ((36, 60, 96, 255) if in_circle(x, y, 30, 30, 29) else None))
-    save('DigitButton_Checked.png', 60, 60, lambda x, y: (BLUE if in_circle(x, y, 30, 30, 29) else None))
+    save('DigitButton_Checked.png', 60, 60, lambda x, y: (CHECKED if in_circle(x, y, 30, 30, 29) else None))
     # volume slider parts
     save('Slider.png', 16, 240, lambda x, y: ((40, 48, 60, 255) if in_round_rect(x, y, 4, 0, 12, 240, 4) else None))
     save('Slider_bar_up.png', 16, 240, lambda x, y: ((80, 90, 105, 255) if in_round_rect(x, y, 5, 0, 11, 240, 3) else None))

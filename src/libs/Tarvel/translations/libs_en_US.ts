@@ -354,11 +354,11 @@
     </message>
     <message>
         <source>MoveTop</source>
-        <translation>MoveTop</translation>
+        <translation>Move to top</translation>
     </message>
     <message>
         <source>MoveBottom</source>
-        <translation>MoveBottom</translation>
+        <translation>Move to bottom</translation>
     </message>
     <message>
         <source>Close</source>
