@@ -1052,6 +1052,10 @@
         <source>Failed to import file!</source>
         <translation>Failed to import file!</translation>
     </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>Interlaced</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWindow</name>

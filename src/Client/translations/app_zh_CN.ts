@@ -1052,6 +1052,10 @@
         <source>Failed to import file!</source>
         <translation>导入文件失败！</translation>
     </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>隔行扫描</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWindow</name>

@@ -1052,6 +1052,10 @@
         <source>Failed to import file!</source>
         <translation>導入文件失敗！</translation>
     </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>隔行掃描</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWindow</name>
