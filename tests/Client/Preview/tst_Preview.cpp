@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLayout>
 #include <QListWidget>
 #include <QNetworkProxy>
@@ -344,7 +345,6 @@ void tst_Preview::previewFromEmulator()
 {
     EmulatorThread device;
     startAgainstEmulator(device);
-    PreviewManage *preview = PreviewManage::getInstance();
     QWidget holder;
     QtAV::VideoRenderer *renderer = shownRenderer(holder, 2, QSize(256, 135));
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 2, 10000);
@@ -377,7 +377,6 @@ void tst_Preview::decodedAtTheSizeShown()
     QFETCH(QSize, frame);
     EmulatorThread device(matrix ? DeviceModel::Kind::Matrix : DeviceModel::Kind::Wall);
     startAgainstEmulator(device);
-    PreviewManage *preview = PreviewManage::getInstance();
     QWidget holder;
     QtAV::VideoRenderer *renderer = shownRenderer(holder, 2, shown);
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 2, 10000);
