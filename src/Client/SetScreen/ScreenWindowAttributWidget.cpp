@@ -2,6 +2,7 @@
 
 #include "ui_ScreenWindowAttributWidget.h"
 
+#include "NDNodeBase.h"
 #include "ResolutionManager.h"
 #include "UINodeAttrControl.h"
 
@@ -106,6 +107,11 @@ void ScreenWindowAttributWidget::on_pushButtonApply_clicked()
 
 void ScreenWindowAttributWidget::setNode(NDNodeBase *node)
 {
+    if (node && m_nodeEditor && m_node.data() == static_cast<QObject *>(node)) {
+        updateEditorEnabled();
+        return;
+    }
+    m_node = node;
     if (m_nodeEditor) {
         m_nodeEditor->deleteLater();
         m_nodeEditor = nullptr;
