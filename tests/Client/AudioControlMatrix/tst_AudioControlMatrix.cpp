@@ -67,8 +67,9 @@ void tst_AudioControlMatrix::firstShowBuildsWithoutPorts()
     auto *out = qobject_cast<OutputAudioPortWidget *>(
         page.findChild<QTableWidget *>(QStringLiteral("tableWidgetTop"))->cellWidget(0, 0));
     QVERIFY(in && out);
-    QCOMPARE(in->text(), QStringLiteral("AudioIn"));
-    QCOMPARE(out->text(), QStringLiteral("AudioOut"));
+    // In the catalog of the client's language.
+    QCOMPARE(in->text(), AudioControlMatrix::tr("AudioIn"));
+    QCOMPARE(out->text(), AudioControlMatrix::tr("AudioOut"));
 }
 
 void tst_AudioControlMatrix::buildsGridFromPorts()

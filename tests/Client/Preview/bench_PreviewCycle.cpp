@@ -268,6 +268,20 @@ void cpuFigure(bool matrix)
     QObject::connect(&emulator, &QProcess::readyReadStandardError, &emulator,
                      [&emulator] { emulator.readAllStandardError(); });
 
+    // Logged in as the client is, so that the tiles are those of this device's kind.
+    DeviceConfigManage *device = DeviceConfigManage::getInstance();
+    device->setRequestTimeout(KestraneFixture::RequestTimeout);
+    if (!device->connectTcpServer(QStringLiteral("127.0.0.1"), port)
+        || !device->Login(KestraneFixture::adminName(), KestraneFixture::adminPassword()) || !device->getDevInfo(true)
+        || !device->getInitData()) {
+        std::printf("client CPU while previewing: no login to the emulator\n");
+        device->closeConnection();
+        emulator.kill();
+        emulator.waitForFinished(3000);
+        return;
+    }
+    device->setAutoHeart(false);
+    device->stopHeart();
     PreviewManage *preview = PreviewManage::getInstance();
     preview->init();
     // Starting deletes every renderer left from before: pages bind theirs after.
@@ -287,6 +301,7 @@ void cpuFigure(bool matrix)
     const quint64 frames = renderers.first()->receivedFrames() - framesStart;
     const double elapsed = wall.elapsed() / 1000.0;
     preview->stopPreview();
+    device->closeConnection();
     std::printf("client CPU while previewing the %s picture at the 50 ms cadence: %.1f %% of one core "
                 "(%.2f s CPU in %.2f s, %.1f pictures/s to 8 strip renderers of 176x100; goal under 5 %%)\n",
                 matrix ? "matrix 1920x1080" : "wall 1920x135", 100.0 * cpu / elapsed, cpu, elapsed,

@@ -26,14 +26,17 @@ QImage pictureOf(const QIcon &icon)
 const QList<QRect> TwoWindows = {QRect(0, 0, 960, 540), QRect(960, 540, 960, 540)};
 
 // Group 0 of `side` x `side` screens of 1920 x 1080 with a window on each
-// screen of the first row.
+// screen of the first row; the device has 128 outputs, the screens past
+// them have none.
 QJsonObject squareWall(int side)
 {
+    constexpr int MaxOutputs = 128;
     QJsonArray outputs;
     QJsonArray wall;
     for (int i = 0; i < side * side; ++i) {
-        outputs.append(QJsonObject{{"cardType", 1}});
-        wall.append(i);
+        if (i < MaxOutputs)
+            outputs.append(QJsonObject{{"cardType", 1}});
+        wall.append(i < MaxOutputs ? i : -1);
     }
     QJsonArray windows;
     for (int column = 0; column < side; ++column) {

@@ -215,7 +215,7 @@ void tst_ScenePolling::playing()
     QVERIFY(status.count() > 0 || status.wait());
     QVERIFY(f.library()->isPollingSceneCurrent());
     QVERIFY(plan->pollingButton()->isChecked());
-    QCOMPARE(plan->pollingButton()->toolTip(), QStringLiteral("Stop"));
+    QCOMPARE(plan->pollingButton()->toolTip(), PollingListWidget::tr("Stop"));
     QVERIFY(!f.view->isEnabled());
     QVERIFY(!f.page->attributeWidget()->isEnabled());
     QVERIFY(!f.page->toolBarWidget()->isEnabled());
@@ -278,7 +278,7 @@ void tst_ScenePolling::planPageOnGroupZeroOnly()
     f.page->screenSwitchWidget()->setCurrentIndex(0);
     QVERIFY(f.waitForGroup(0));
     QCOMPARE(box->indexOf(plan), box->count() - 1);
-    QCOMPARE(box->itemText(box->indexOf(plan)), QStringLiteral("Scene Plans"));
+    QCOMPARE(box->itemText(box->indexOf(plan)), QCoreApplication::translate("EditWindow", "Scene Plans"));
 }
 
 KR_CLIENT_TEST_MAIN(tst_ScenePolling)
