@@ -61,9 +61,12 @@ QImage PreviewDecoder::decode(const QByteArray &jpeg, int reduction, int maxSide
     const int format = TJPF_XRGB;
 #endif
     // A progressive picture of endless scans is a device fault, not a picture.
+    // A live thumbnail needs no exact DCT or smooth chroma upsampling: the
+    // fast ones cost less for a difference no one sees at that size.
     const int result = tjDecompress2(m_handle, reinterpret_cast<const unsigned char *>(jpeg.constData()),
                                      static_cast<unsigned long>(jpeg.size()), picture.bits(), width,
-                                     int(picture.bytesPerLine()), height, format, TJFLAG_LIMITSCANS);
+                                     int(picture.bytesPerLine()), height, format,
+                                     TJFLAG_LIMITSCANS | TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE);
     if (result != 0 && tjGetErrorCode(m_handle) != TJERR_WARNING)
         return QImage();
     return picture;
