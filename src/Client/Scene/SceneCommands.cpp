@@ -100,11 +100,11 @@ void SceneCommands::save()
 void SceneCommands::callScene(int index)
 {
     QPointer<SceneCommands> self(this);
-    // The mask goes up before the call, so that its first frame is painted
-    // while the device recalls: between the device's reply and the rebuild
-    // of the canvas nothing else runs.
+    // The mask goes up before the call: the device library lets events run
+    // while it waits for the reply, which paints the overlay, so no event
+    // pass of its own is needed, and between the device's reply and the
+    // rebuild of the canvas nothing else runs.
     MaskGuard mask;
-    QCoreApplication::processEvents();
     const bool called = self && device()->callScene(index, true);
     if (!self)
         return;
