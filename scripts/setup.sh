@@ -8,6 +8,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   libqt5serialport5-dev libqt5sql5-sqlite
   qt5keychain-dev libprotobuf-dev protobuf-compiler
+  libturbojpeg0-dev
   qttranslations5-l10n opencc fonts-wqy-microhei imagemagick
   # The EDID timing cross-check compares with edid-decode; the fuzzers need
   # clang's libFuzzer runtime.

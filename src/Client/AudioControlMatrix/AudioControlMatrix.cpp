@@ -35,6 +35,7 @@ AudioControlMatrix::AudioControlMatrix(QWidget *parent)
     m_ui->tableWidgetLeft->horizontalScrollBar()->setEnabled(false);
     m_ui->tableWidgetCenter->verticalScrollBar()->installEventFilter(this);
     m_ui->tableWidgetCenter->horizontalScrollBar()->installEventFilter(this);
+    m_ui->tableWidgetCenter->viewport()->installEventFilter(this);
     initConnect();
 }
 
@@ -50,6 +51,8 @@ void AudioControlMatrix::initConnect()
     connect(rows, &QScrollBar::valueChanged, leftBar, &QScrollBar::setValue);
     connect(topBar, &QScrollBar::valueChanged, columns, &QScrollBar::setValue);
     connect(columns, &QScrollBar::valueChanged, topBar, &QScrollBar::setValue);
+    connect(rows, &QScrollBar::valueChanged, this, &AudioControlMatrix::makeCellsInView);
+    connect(columns, &QScrollBar::valueChanged, this, &AudioControlMatrix::makeCellsInView);
 
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
     connect(device, &DeviceConfigManage::presetLoaded, this, &AudioControlMatrix::refreshMatrixStatus);
@@ -67,6 +70,11 @@ bool AudioControlMatrix::eventFilter(QObject *watched, QEvent *event)
     // The header tables get a placeholder bar exactly while the grid shows
     // one, so they stay as wide and high as the grid's viewport.
     const QEvent::Type type = event->type();
+    if (watched == m_ui->tableWidgetCenter->viewport()) {
+        if (type == QEvent::Resize || type == QEvent::Show)
+            makeCellsInView();
+        return QWidget::eventFilter(watched, event);
+    }
     if (type == QEvent::Show || type == QEvent::Hide) {
         const Qt::ScrollBarPolicy policy = type == QEvent::Show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
         if (watched == m_ui->tableWidgetCenter->verticalScrollBar())
@@ -146,28 +154,73 @@ void AudioControlMatrix::buildTable()
     outputCell(0)->setPort(m);
     outputCell(0)->setText(tr("AudioOut"));
 
+    m_checkedRow = QVector<int>(m + 1, -1);
+    m_columnEnabled = QVector<bool>(m + 1, true);
+    m_made = QVector<bool>((n + 1) * (m + 1), false);
+    m_radioCount = 0;
     for (int column = 0; column <= m; ++column) {
         auto *group = new QButtonGroup(this);
         group->setExclusive(true);
         m_groups.insert(column, group);
-        for (int row = 0; row <= n; ++row) {
-            auto *radio = new QRadioButton;
-            radio->setProperty(RowProperty, row);
-            radio->setProperty(ColumnProperty, column);
-            radio->setProperty("type", QStringLiteral("switch"));
-            group->addButton(radio, row);
-            auto *cell = new QWidget;
-            auto *layout = new QHBoxLayout(cell);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->addStretch();
-            layout->addWidget(radio, 1);
-            layout->addStretch();
-            center->setCellWidget(row, column, cell);
-        }
         connect(group, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
                 &AudioControlMatrix::buttonClicked);
     }
     renewHeaders(inputs, outputs);
+    makeCellsInView();
+}
+
+int AudioControlMatrix::radioCount() const
+{
+    return m_radioCount;
+}
+
+void AudioControlMatrix::makeCell(int row, int column)
+{
+    const int rows = m_inputCount + 1;
+    const int index = column * rows + row;
+    if (row < 0 || column < 0 || row >= rows || column > m_outputCount || m_made.value(index, true))
+        return;
+    m_made[index] = true;
+    auto *radio = new QRadioButton;
+    radio->setProperty(RowProperty, row);
+    radio->setProperty(ColumnProperty, column);
+    radio->setProperty("type", QStringLiteral("switch"));
+    radio->setChecked(m_checkedRow.value(column, -1) == row);
+    radio->setEnabled(m_columnEnabled.value(column, true));
+    m_groups.value(column)->addButton(radio, row);
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(radio, 1);
+    layout->addStretch();
+    m_ui->tableWidgetCenter->setCellWidget(row, column, cell);
+    ++m_radioCount;
+}
+
+void AudioControlMatrix::makeCellsInView()
+{
+    QTableWidget *center = m_ui->tableWidgetCenter;
+    if (m_inputCount < 0 || m_outputCount < 0 || center->rowCount() == 0 || center->columnCount() == 0)
+        return;
+    // A screen of cells beyond each edge, so that scrolling shows cells
+    // already made.
+    const QRect view = center->viewport()->rect();
+    const int rowFirst = center->rowAt(view.top());
+    const int rowLast = center->rowAt(view.bottom());
+    const int columnFirst = center->columnAt(view.left());
+    const int columnLast = center->columnAt(view.right());
+    const int rowsShown = qMax(1, (rowLast < 0 ? center->rowCount() : rowLast) - qMax(0, rowFirst) + 1);
+    const int columnsShown = qMax(1, (columnLast < 0 ? center->columnCount() : columnLast) - qMax(0, columnFirst) + 1);
+    const int top = qMax(0, qMax(0, rowFirst) - rowsShown);
+    const int bottom = qMin(center->rowCount() - 1, (rowLast < 0 ? center->rowCount() - 1 : rowLast) + rowsShown);
+    const int left = qMax(0, qMax(0, columnFirst) - columnsShown);
+    const int right = qMin(center->columnCount() - 1,
+                           (columnLast < 0 ? center->columnCount() - 1 : columnLast) + columnsShown);
+    for (int column = left; column <= right; ++column) {
+        for (int row = top; row <= bottom; ++row)
+            makeCell(row, column);
+    }
 }
 
 void AudioControlMatrix::renewHeaders(const PortList &inputs, const PortList &outputs)
@@ -213,6 +266,8 @@ int AudioControlMatrix::columnOf(const OutputAudioPortWidget *cell) const
 
 void AudioControlMatrix::clearColumn(int column)
 {
+    if (column >= 0 && column < m_checkedRow.size())
+        m_checkedRow[column] = -1;
     QButtonGroup *group = m_groups.value(column);
     QAbstractButton *checked = group ? group->checkedButton() : nullptr;
     if (!checked)
@@ -224,6 +279,8 @@ void AudioControlMatrix::clearColumn(int column)
 
 void AudioControlMatrix::checkRow(int column, int row)
 {
+    if (row >= 0 && row <= m_inputCount && column >= 0 && column < m_checkedRow.size())
+        m_checkedRow[column] = row;
     QButtonGroup *group = m_groups.value(column);
     if (QAbstractButton *radio = group && row >= 0 ? group->button(row) : nullptr)
         radio->setChecked(true);
@@ -231,12 +288,11 @@ void AudioControlMatrix::checkRow(int column, int row)
 
 void AudioControlMatrix::clickAudioInput(int column)
 {
-    QButtonGroup *group = m_groups.value(column);
-    QAbstractButton *radio = group ? group->button(0) : nullptr;
-    if (!radio)
+    if (!m_groups.value(column) || m_inputCount < 0)
         return;
-    radio->setChecked(true);
-    buttonClicked(radio);
+    checkRow(column, 0);
+    qCDebug(lcClient) << "audio grid click: row" << 0 << "column" << column << "checked" << true;
+    route(0, column);
 }
 
 void AudioControlMatrix::buttonClicked(QAbstractButton *button)
@@ -244,6 +300,13 @@ void AudioControlMatrix::buttonClicked(QAbstractButton *button)
     const int row = button->property(RowProperty).toInt();
     const int column = button->property(ColumnProperty).toInt();
     qCDebug(lcClient) << "audio grid click: row" << row << "column" << column << "checked" << button->isChecked();
+    if (button->isChecked() && column >= 0 && column < m_checkedRow.size())
+        m_checkedRow[column] = row;
+    route(row, column);
+}
+
+void AudioControlMatrix::route(int row, int column)
+{
     InputAudioPortWidget *source = inputCell(row);
     OutputAudioPortWidget *destination = outputCell(column);
     if (!source || !destination)
@@ -326,6 +389,8 @@ void AudioControlMatrix::refreshMatrixStatus()
             checkRow(column, 0);
         else if (port.audioSource >= 0)
             checkRow(column, m_rowOfInput.value(port.audioSource, -1));
+        if (column < m_columnEnabled.size())
+            m_columnEnabled[column] = !polling;
         for (QAbstractButton *radio : group->buttons())
             radio->setEnabled(!polling);
     }

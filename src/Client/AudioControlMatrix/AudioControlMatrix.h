@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
@@ -34,6 +35,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Radios made so far: only the cells that have been in view get theirs.
+    int radioCount() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -63,6 +67,13 @@ private:
     void checkRow(int column, int row);
     // Checks the audio input's row of the column and handles it as a click.
     void clickAudioInput(int column);
+    // Sends the route of a cell the operator chose (or the page, for the
+    // audio input), as a click on its radio.
+    void route(int row, int column);
+    // Gives every cell in view (and a margin around it) its radio, in the
+    // state the column holds: a large grid is not made all at once.
+    void makeCellsInView();
+    void makeCell(int row, int column);
 
     std::unique_ptr<Ui::AudioControlMatrix> m_ui;
     QMap<int, QButtonGroup *> m_groups;
@@ -71,4 +82,10 @@ private:
     // Port number to its place in the grid, as the headers carry them.
     QHash<int, int> m_rowOfInput;
     QHash<int, int> m_columnOfOutput;
+    // Per column: the row checked (-1 none) and whether its radios take clicks;
+    // cells made later start from these.
+    QVector<int> m_checkedRow;
+    QVector<bool> m_columnEnabled;
+    QVector<bool> m_made;
+    int m_radioCount = 0;
 };

@@ -5,6 +5,29 @@
 
 #include "NestedLoopCheck.h"
 
+namespace {
+
+// The overlay a target keeps between masks: made at the first mask, then
+// only shown and hidden. A mask raised while the kept one is up (masks
+// nest) gets one of its own, deleted at its release.
+MaskDialog *keptOverlay(QWidget *target)
+{
+    const QList<MaskDialog *> overlays = target->findChildren<MaskDialog *>(QString(), Qt::FindDirectChildrenOnly);
+    for (MaskDialog *overlay : overlays) {
+        if (overlay->isKept() && !overlay->isInUse())
+            return overlay;
+    }
+    for (MaskDialog *overlay : overlays) {
+        if (overlay->isKept())
+            return nullptr; // in use: the new mask gets one of its own
+    }
+    auto *overlay = new MaskDialog(target);
+    overlay->setKept(true);
+    return overlay;
+}
+
+} // namespace
+
 MaskGuard::MaskGuard(QWidget *target, QWidget *geometrySource)
 {
     // A mask is always followed by an event pass and a device call.
@@ -21,9 +44,14 @@ MaskGuard::MaskGuard(QWidget *target, QWidget *geometrySource)
     target->setUpdatesEnabled(false);
     target->setDisabled(true);
     m_target = target;
-    m_overlay = new MaskDialog(target);
-    m_overlay->setGeometry(area);
-    m_overlay->show();
+    MaskDialog *overlay = keptOverlay(target);
+    if (!overlay)
+        overlay = new MaskDialog(target);
+    overlay->setInUse(true);
+    if (overlay->geometry() != area)
+        overlay->setGeometry(area);
+    m_overlay = overlay;
+    overlay->show();
     m_active = true;
 }
 
@@ -44,9 +72,15 @@ void MaskGuard::close()
     if (m_overlay) {
         MaskDialog *overlay = m_overlay.data();
         m_overlay = nullptr;
-        overlay->close();
-        // Closing deletes it later (delete-on-close); delete it now so nothing is left.
-        delete overlay;
+        overlay->setInUse(false);
+        if (overlay->isKept()) {
+            // Hidden, not closed: closing would delete it.
+            overlay->hide();
+        } else {
+            overlay->close();
+            // Closing deletes it later (delete-on-close); delete it now so nothing is left.
+            delete overlay;
+        }
     }
     m_overlay = nullptr;
 }

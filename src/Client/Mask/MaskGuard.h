@@ -7,7 +7,8 @@ class MaskDialog;
 
 // Scoped busy mask: disables a widget (the main window by default) and shows a
 // translucent wait overlay over it until released. Masks do not nest by count:
-// releasing any mask enables its target again.
+// releasing any mask enables its target again. A target keeps its overlay
+// between masks (hidden), so that a mask costs a show and a hide.
 class MaskGuard
 {
 public:

@@ -1,10 +1,10 @@
 #include "Preview/GetPreviewPicThread.h"
 
-#include <QBuffer>
+#include "Preview/PreviewDecoder.h"
+#include "Preview/PreviewLogging.h"
+
 #include <QDeadlineTimer>
-#include <QDebug>
 #include <QEventLoop>
-#include <QImageReader>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -29,7 +29,7 @@ GetPreviewPicThread::~GetPreviewPicThread()
 void GetPreviewPicThread::setHostAddress(const QString &address, int port)
 {
     m_request.setUrl(QUrl(QStringLiteral("http://%1:%2/PreviewPic.jpg").arg(address).arg(port)));
-    qDebug() << "preview url" << m_request.url();
+    qCDebug(lcPreview) << "preview url" << m_request.url();
 }
 
 QUrl GetPreviewPicThread::url() const
@@ -46,7 +46,7 @@ void GetPreviewPicThread::pauseThread()
     m_paused = true;
     ++m_pauses;
     wake(); // cuts the rest between cycles short
-    qDebug() << "pauseThread";
+    qCDebug(lcPreview) << "pauseThread";
 }
 
 void GetPreviewPicThread::resumeThread()
@@ -55,7 +55,7 @@ void GetPreviewPicThread::resumeThread()
         return;
     m_paused = false;
     wake();
-    qDebug() << "resumeThread";
+    qCDebug(lcPreview) << "resumeThread";
 }
 
 void GetPreviewPicThread::stop()
@@ -66,22 +66,25 @@ void GetPreviewPicThread::stop()
     wait();
 }
 
-QImage GetPreviewPicThread::decodePicture(const QByteArray &body)
+QImage GetPreviewPicThread::decodePicture(const QByteArray &body, int reduction)
+{
+    PreviewDecoder decoder;
+    return decodePicture(decoder, body, reduction);
+}
+
+QImage GetPreviewPicThread::decodePicture(PreviewDecoder &decoder, const QByteArray &body, int reduction)
 {
     if (body.isEmpty() || body.size() > MaxBodyBytes)
         return QImage();
-    QBuffer buffer;
-    buffer.setData(body);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QImage();
-    QImageReader reader(&buffer, "jpeg");
-    reader.setDecideFormatFromContent(false);
-    if (!reader.canRead())
-        return QImage();
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
-        return QImage();
-    return reader.read();
+    return decoder.decode(body, reduction, MaxPictureSide);
+}
+
+void GetPreviewPicThread::setReduction(int reduction)
+{
+    const int before = m_reduction.exchange(reduction);
+    // A worker resting because nothing was shown starts at once.
+    if (before == 0 && reduction > 0)
+        wake();
 }
 
 bool GetPreviewPicThread::isOutdated(quint64 pauses) const
@@ -106,21 +109,21 @@ void GetPreviewPicThread::waitWhilePaused()
     m_quiet = false;
 }
 
-void GetPreviewPicThread::rest()
+void GetPreviewPicThread::rest(bool idle)
 {
     QMutexLocker locker(&m_waitLock);
     const QDeadlineTimer deadline(CycleDelayMs);
-    while (!m_stop && !m_paused && !deadline.hasExpired())
+    while (!m_stop && !m_paused && !deadline.hasExpired() && !(idle && m_reduction.load() > 0))
         m_wake.wait(&m_waitLock, deadline);
 }
 
-void GetPreviewPicThread::deliver(const QImage &picture, quint64 pauses)
+void GetPreviewPicThread::deliver(const QImage &picture, int reduction, quint64 pauses)
 {
     if (!isOutdated(pauses))
-        emit sendPicture(picture);
+        emit sendPicture(picture, reduction);
 }
 
-QImage GetPreviewPicThread::fetch(QNetworkAccessManager &manager, const QNetworkRequest &request)
+QByteArray GetPreviewPicThread::fetch(QNetworkAccessManager &manager, const QNetworkRequest &request)
 {
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     QEventLoop loop;
@@ -139,11 +142,11 @@ QImage GetPreviewPicThread::fetch(QNetworkAccessManager &manager, const QNetwork
     limit.stop();
     if (!reply->isFinished()) {
         reply->abort();
-        return QImage();
+        return QByteArray();
     }
     if (reply->error() != QNetworkReply::NoError)
-        return QImage();
-    return decodePicture(reply->read(MaxBodyBytes + 1));
+        return QByteArray();
+    return reply->read(MaxBodyBytes + 1);
 }
 
 void GetPreviewPicThread::run()
@@ -152,6 +155,7 @@ void GetPreviewPicThread::run()
     // The device is reached directly, never through a proxy of the environment.
     manager->setProxy(QNetworkProxy::NoProxy);
     const QNetworkRequest request = m_request;
+    PreviewDecoder decoder;
 
     while (!m_stop) {
         // The count before the flag (see pauseThread).
@@ -160,13 +164,21 @@ void GetPreviewPicThread::run()
             waitWhilePaused();
             continue;
         }
+        // Nothing shown: no request and no decode until a renderer is.
+        const int reduction = m_reduction.load();
+        if (reduction <= 0) {
+            rest(true);
+            continue;
+        }
         ++m_cycles;
-        const QImage picture = fetch(*manager, request);
+        const QByteArray body = fetch(*manager, request);
+        const QImage picture = isOutdated(pauses) ? QImage() : decodePicture(decoder, body, reduction);
         if (!picture.isNull() && !isOutdated(pauses)) {
             QMetaObject::invokeMethod(
-                this, [this, picture, pauses] { deliver(picture, pauses); }, Qt::QueuedConnection);
+                this, [this, picture, reduction, pauses] { deliver(picture, reduction, pauses); },
+                Qt::QueuedConnection);
             ++m_pictures;
         }
-        rest();
+        rest(false);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+class PreviewDecoder;
 class QNetworkAccessManager;
 
 // Worker that fetches the device's composite preview picture over HTTP, one
@@ -51,21 +52,30 @@ public:
     int cycles() const { return m_cycles.load(); }
     int pictures() const { return m_pictures.load(); }
 
-    // Decodes a reply body as a JPEG within the size limits; a null image
-    // for anything else.
-    static QImage decodePicture(const QByteArray &body);
+    // How much smaller than the device's picture the next ones are decoded
+    // (1, 2, 4 or 8), or 0 while no renderer is shown: then the worker asks
+    // the device for nothing. Set by the GUI thread at any time.
+    void setReduction(int reduction);
+    int reduction() const { return m_reduction.load(); }
+
+    // Decodes a reply body as a JPEG within the size limits, reduced by
+    // `reduction` in the decoder itself; a null image for anything else.
+    static QImage decodePicture(const QByteArray &body, int reduction = 1);
+    static QImage decodePicture(PreviewDecoder &decoder, const QByteArray &body, int reduction);
 
 signals:
-    void sendPicture(QImage img);
+    // img is the device's picture reduced by `reduction`.
+    void sendPicture(QImage img, int reduction);
 
 protected:
     void run() override;
 
 private:
-    QImage fetch(QNetworkAccessManager &manager, const QNetworkRequest &request);
-    void deliver(const QImage &picture, quint64 pauses);
+    QByteArray fetch(QNetworkAccessManager &manager, const QNetworkRequest &request);
+    void deliver(const QImage &picture, int reduction, quint64 pauses);
     void waitWhilePaused();
-    void rest();
+    // The pause between cycles; an idle rest ends as soon as a renderer is shown.
+    void rest(bool idle);
     // A picture of a cycle that began before the latest pause (or any
     // picture after stop) is never delivered.
     bool isOutdated(quint64 pauses) const;
@@ -80,6 +90,8 @@ private:
     std::atomic<quint64> m_pauses{0};
     std::atomic<int> m_cycles{0};
     std::atomic<int> m_pictures{0};
+    // Full size until the GUI thread knows better.
+    std::atomic<int> m_reduction{1};
     // Only for the worker's waits; never held by anyone while waiting.
     QMutex m_waitLock;
     QWaitCondition m_wake;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -50,8 +51,13 @@ public:
     int rendererTile(QtAV::VideoRenderer *renderer) const;
     GetPreviewPicThread *worker() const { return m_worker.get(); }
 
+    // The reduction of the pictures the shown renderers need (the largest
+    // that still fills each of them), 0 when none is shown.
+    int neededReduction() const;
+
 public slots:
-    void recivePicture(QImage img);
+    // img is the device's picture reduced by `reduction` (1: full size).
+    void recivePicture(QImage img, int reduction = 1);
 
 private:
     PreviewManage();
@@ -59,10 +65,12 @@ private:
     Q_DISABLE_COPY(PreviewManage)
 
     void registerRenderer(QtAV::VideoRenderer *renderer, int tile);
+    void updateReduction();
 
     bool m_previewing = false;
     QMap<int, QRect> m_tiles;
     QMap<QtAV::VideoRenderer *, int> m_renderers;
     std::unique_ptr<GetPreviewPicThread> m_worker;
     mutable QMutex m_registryLock;
+    QTimer m_shownCheck;
 };

@@ -100,22 +100,23 @@ void SceneCommands::save()
 void SceneCommands::callScene(int index)
 {
     QPointer<SceneCommands> self(this);
-    const bool called = device()->callScene(index, true);
+    // The mask goes up before the call: the device library lets events run
+    // while it waits for the reply, which paints the overlay, so no event
+    // pass of its own is needed, and between the device's reply and the
+    // rebuild of the canvas nothing else runs.
+    MaskGuard mask;
+    const bool called = self && device()->callScene(index, true);
     if (!self)
         return;
     if (!called) {
+        mask.close();
         Notice::error(tr("调用场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     const int group = m_page->currentGroupIndex();
-    {
-        MaskGuard mask;
-        QCoreApplication::processEvents();
-        if (!self)
-            return;
-        m_page->clearWindow(false);
-        m_page->reloadWindow();
-    }
+    m_page->clearWindow(false);
+    m_page->reloadWindow();
+    mask.close();
     snapshotLater(RecallSnapshotDelayMs, group, index, true);
 }
 

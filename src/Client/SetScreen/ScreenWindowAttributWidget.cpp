@@ -4,6 +4,7 @@
 
 #include "ui_ScreenWindowAttributWidget.h"
 
+#include "NDNodeBase.h"
 #include "ResolutionManager.h"
 #include "UINodeAttrControl.h"
 
@@ -108,6 +109,11 @@ void ScreenWindowAttributWidget::on_pushButtonApply_clicked()
 
 void ScreenWindowAttributWidget::setNode(NDNodeBase *node)
 {
+    if (node && m_nodeEditor && m_node.data() == static_cast<QObject *>(node)) {
+        updateEditorEnabled();
+        return;
+    }
+    m_node = node;
     if (m_nodeEditor) {
         m_nodeEditor->deleteLater();
         m_nodeEditor = nullptr;

@@ -50,6 +50,9 @@ private:
 
     Ui::ScreenWindowAttributWidget *ui;
     QPointer<QWidget> m_nodeEditor;
+    // The node the editor shows: its editors follow its values, so the same
+    // node (the canvas's, after every group switch) keeps its editor.
+    QPointer<QObject> m_node;
     QVBoxLayout *m_nodeLayout = nullptr;
     NET_SDK::_SCREEN_GROUP_INFO *m_groupInfo = nullptr;
     // Set once the operator picks a resolution entry for the record shown: a

@@ -395,26 +395,49 @@ void SetScreenWindow::refreshOutputList()
             currentPorts.insert(port);
     }
     const QSet<int> otherPorts(m_otherGroupPorts.begin(), m_otherGroupPorts.end());
-    m_outputList->setUpdatesEnabled(false);
-    m_outputList->clear();
+    QList<_CARD_PORT_INFO> shown;
     for (_CARD_PORT_INFO port : DeviceConfigManage::getInstance()->getOutputCardPortList(false)) {
-        if (port.portIndex < 0 || !port.portUsable)
-            continue;
+        if (port.portIndex >= 0 && port.portUsable)
+            shown.append(port);
+    }
+    // The same ports as listed (every group switch): the entries are renewed
+    // in place instead of being made anew.
+    bool same = m_outputList->count() == shown.size();
+    for (int row = 0; same && row < shown.size(); ++row)
+        same = m_outputList->item(row)->data(OutputCardListWidget::IndexRole).toInt() == shown.at(row).portIndex;
+    m_outputList->setUpdatesEnabled(false);
+    if (!same)
+        m_outputList->clear();
+    for (int row = 0; row < shown.size(); ++row) {
+        _CARD_PORT_INFO port = shown.at(row); // displayName() is not const
         const QString text = port.displayName();
-        auto *item = new QListWidgetItem(DevicePicture::icon(iconKey(port), !port.signalPresent), text);
         OutputCardListWidget::ItemFlag flag = OutputCardListWidget::ItemIsNormal;
         if (currentPorts.contains(port.portIndex))
             flag = OutputCardListWidget::ItemIsCurrent;
         else if (cardHasPortIn(port, otherPorts))
             flag = OutputCardListWidget::ItemIsOther;
-        item->setData(OutputCardListWidget::IndexRole, port.portIndex);
-        item->setData(OutputCardListWidget::KindRole, QStringLiteral("output"));
-        item->setData(OutputCardListWidget::ExtraRole, text);
-        item->setData(OutputCardListWidget::FlagRole, int(flag));
-        item->setSizeHint(QSize(212, 48));
+        QListWidgetItem *item = same ? m_outputList->item(row) : new QListWidgetItem;
+        const QIcon icon = DevicePicture::icon(iconKey(port), !port.signalPresent);
+        if (!same || item->icon().cacheKey() != icon.cacheKey())
+            item->setIcon(icon);
+        if (item->text() != text)
+            item->setText(text);
+        if (!same) {
+            item->setData(OutputCardListWidget::IndexRole, port.portIndex);
+            item->setData(OutputCardListWidget::KindRole, QStringLiteral("output"));
+            item->setSizeHint(QSize(212, 48));
+        }
+        if (item->data(OutputCardListWidget::ExtraRole).toString() != text)
+            item->setData(OutputCardListWidget::ExtraRole, text);
+        if (item->data(OutputCardListWidget::FlagRole).toInt() != int(flag) || !same)
+            item->setData(OutputCardListWidget::FlagRole, int(flag));
+        Qt::ItemFlags flags = item->flags() | Qt::ItemIsSelectable | Qt::ItemIsEnabled;
         if (flag == OutputCardListWidget::ItemIsOther)
-            item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
-        m_outputList->addItem(item);
+            flags &= ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        if (item->flags() != flags)
+            item->setFlags(flags);
+        if (!same)
+            m_outputList->addItem(item);
     }
     m_outputList->setUpdatesEnabled(true);
 }

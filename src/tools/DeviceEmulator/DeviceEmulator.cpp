@@ -218,7 +218,8 @@ void DeviceEmulator::onNewConnection()
         auto* connection = new EmulatorConnection(this, socket, ++m_nextSerial);
         m_connections.insert(connection);
         connect(connection, &EmulatorConnection::closed, this, &DeviceEmulator::connectionClosed);
-        log(QStringLiteral("client %1 connected").arg(connection->peer()));
+        // Announced once the connection shows what it is: a control client
+        // gets a line, a preview client (many in a row) none.
         emit clientConnected();
     }
 }

@@ -139,6 +139,9 @@ public:
 
     // The JPEG the device serves at /PreviewPic.jpg right now.
     QByteArray previewJpeg();
+    // Preview pictures served so far: counted, not announced one by one.
+    void countPreviewRequest() { ++m_previewRequests; }
+    qint64 previewRequests() const { return m_previewRequests; }
 
 signals:
     void clientConnected();
@@ -197,6 +200,7 @@ private:
     QElapsedTimer m_clock;
     QTimer* m_pollingTimer;
     QByteArray m_previewCache;
+    qint64 m_previewRequests = 0;
     qint64 m_previewFrame = -1;
     int m_rebootMs = 2000;
     int m_reboots = 0;

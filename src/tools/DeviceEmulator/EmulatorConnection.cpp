@@ -4,10 +4,17 @@
 #include "DeviceLink.h"
 
 #include <QCborValue>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
+
+namespace {
+// One line per preview connection would bury the terminal's other lines
+// while a client previews: off unless asked for.
+Q_LOGGING_CATEGORY(lcEmulatorPreview, "kr.emulator.preview", QtInfoMsg)
+} // namespace
 
 EmulatorConnection::EmulatorConnection(DeviceEmulator* emulator, QTcpSocket* socket, quint64 serial)
     : QObject(emulator)
@@ -29,8 +36,13 @@ EmulatorConnection::EmulatorConnection(DeviceEmulator* emulator, QTcpSocket* soc
     for (QTimer* timer : {m_delayTimer, m_httpTimer, m_loginTimer, m_finishTimer})
         timer->setSingleShot(true);
     connect(m_delayTimer, &QTimer::timeout, this, &EmulatorConnection::runDue);
-    connect(m_httpTimer, &QTimer::timeout, this,
-            [this] { closeWithReason(QStringLiteral("HTTP request not complete in time")); });
+    connect(m_httpTimer, &QTimer::timeout, this, [this] {
+        // A kept-alive connection that asks for nothing more goes quietly.
+        if (m_httpServed > 0 && m_buffer.isEmpty())
+            finish(QString());
+        else
+            closeWithReason(QStringLiteral("HTTP request not complete in time"));
+    });
     connect(m_loginTimer, &QTimer::timeout, this, [this] {
         closeWithReason(QStringLiteral("not logged in within %1 ms").arg(m_emulator->limits().loginDeadlineMs));
     });
@@ -101,15 +113,29 @@ void EmulatorConnection::serve()
             handleMessage(payload);
             continue;
         }
+        // A kept-alive connection may hold the next request already.
+        if (m_mode == Mode::Http && !m_emulator->isStalled() && m_buffer.contains("\r\n\r\n")) {
+            if (budget == 0) {
+                queueTurn();
+                return;
+            }
+            --budget;
+            processHttp();
+            continue;
+        }
         if (m_mode == Mode::Closing || m_socket->bytesAvailable() <= 0)
             return;
         m_buffer.append(m_socket->read(readRoom()));
         if (m_mode == Mode::Unknown && m_buffer.size() >= 4) {
             if (m_buffer.startsWith("GET ")) {
                 m_mode = Mode::Http;
+                // A picture client never logs in; its own time limits hold.
+                m_loginTimer->stop();
                 m_httpTimer->start(qMax(0, m_emulator->limits().httpRequestMs));
+                qCDebug(lcEmulatorPreview).noquote() << "device-emulator: preview client" << m_peer << "connected";
             } else {
                 m_mode = Mode::Frames;
+                m_emulator->log(QStringLiteral("client %1 connected").arg(m_peer));
             }
         }
         if (m_mode == Mode::Http)
@@ -364,11 +390,29 @@ void EmulatorConnection::processHttp()
     } else {
         body = "not found\n";
     }
+    // HTTP/1.1 keeps the connection for the next picture unless the client
+    // says otherwise, HTTP/1.0 only when it asks; other paths always close.
+    const QByteArray head = m_buffer.left(end + 2).toLower();
+    const bool http11 = parts.size() == 3 && parts.at(2) == "HTTP/1.1";
+    const bool keepAlive = status == "200 OK"
+                           && (http11 ? !head.contains("\r\nconnection: close") : head.contains("\r\nconnection: keep-alive"));
     QByteArray response = "HTTP/1.1 " + status + "\r\nContent-Type: " + type
                           + "\r\nContent-Length: " + QByteArray::number(body.size())
-                          + "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
+                          + "\r\nCache-Control: no-cache\r\nConnection: " + (keepAlive ? "keep-alive" : "close")
+                          + "\r\n\r\n";
     response.append(body);
-    m_buffer.clear();
+    if (status == "200 OK")
+        m_emulator->countPreviewRequest();
+    if (!keepAlive) {
+        m_buffer.clear();
+        m_socket->write(response);
+        finish(QString());
+        return;
+    }
+    m_buffer.remove(0, end + 4);
+    ++m_httpServed;
     m_socket->write(response);
-    finish(QString());
+    checkOutput(); // a client that asks for pictures but does not read them waits
+    // The same limit for the next request (or for the connection to go idle).
+    m_httpTimer->start(qMax(0, m_emulator->limits().httpRequestMs));
 }

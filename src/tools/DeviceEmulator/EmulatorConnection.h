@@ -13,8 +13,9 @@ class DeviceEmulator;
 class QTcpSocket;
 class QTimer;
 
-// One client of the emulator: a framed control session or a single HTTP
-// request for the preview picture, told apart by the first four bytes.
+// One client of the emulator: a framed control session or HTTP requests for
+// the preview picture (kept alive as a device's web server does), told apart
+// by the first four bytes.
 //
 // Nothing a client does makes the emulator hold much for it: input is read
 // a chunk at a time and never more than one frame is kept; a client that
@@ -96,4 +97,6 @@ private:
     bool m_readingPaused = false;
     bool m_slowedLogged = false;
     bool m_closedSignalled = false;
+    // Preview answers on this connection so far (HTTP keep-alive).
+    int m_httpServed = 0;
 };

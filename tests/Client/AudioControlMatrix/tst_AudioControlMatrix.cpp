@@ -6,6 +6,7 @@
 
 #include <QCborArray>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace ClientTestDialogs;
@@ -49,6 +50,7 @@ private slots:
     void secondClientRouteAppears();
     void refusalRereadsDevice();
     void deviceAudioRules();
+    void largeGridMakesCellsAsTheyComeIntoView();
 };
 
 void tst_AudioControlMatrix::firstShowBuildsWithoutPorts()
@@ -65,8 +67,9 @@ void tst_AudioControlMatrix::firstShowBuildsWithoutPorts()
     auto *out = qobject_cast<OutputAudioPortWidget *>(
         page.findChild<QTableWidget *>(QStringLiteral("tableWidgetTop"))->cellWidget(0, 0));
     QVERIFY(in && out);
-    QCOMPARE(in->text(), QStringLiteral("AudioIn"));
-    QCOMPARE(out->text(), QStringLiteral("AudioOut"));
+    // In the catalog of the client's language.
+    QCOMPARE(in->text(), AudioControlMatrix::tr("AudioIn"));
+    QCOMPARE(out->text(), AudioControlMatrix::tr("AudioOut"));
 }
 
 void tst_AudioControlMatrix::buildsGridFromPorts()
@@ -320,6 +323,46 @@ void tst_AudioControlMatrix::deviceAudioRules()
     const QStringList lines = control.execute(QStringLiteral("audio")).split(QLatin1Char('\n'));
     QCOMPARE(lines, QStringList({QStringLiteral("audio out: 8"), QStringLiteral("output 1: source -1 in 1 muted 0"),
                                  QStringLiteral("output 6: source 5 in 0 muted 1")}));
+}
+
+// 80 x 80 ports: the radios of the cells far out of view are made when the
+// operator scrolls to them, in the state the device has, and they route.
+void tst_AudioControlMatrix::largeGridMakesCellsAsTheyComeIntoView()
+{
+    QList<int> ports;
+    for (int i = 0; i < 80; ++i)
+        ports << i;
+    AudioMatrixSession s;
+    QVERIFY(s.fixture.start());
+    if (!s.configure(ports, ports))
+        QSKIP("the emulator takes no 80 x 80 switcher");
+    // Set before the page is shown: input 70 on output 75.
+    DeviceConfigManage *other = s.fixture.newClient();
+    QVERIFY2(other, qPrintable(s.fixture.error()));
+    QVERIFY(routeAudio(other, 70, 75));
+    QVERIFY2(s.open(), qPrintable(s.fixture.error()));
+    QTableWidget *center = s.table("tableWidgetCenter");
+    QCOMPARE(center->rowCount(), 81);
+    QCOMPARE(center->columnCount(), 81);
+    QVERIFY(s.radio(0, 0));
+    QVERIFY(!s.radio(71, 76));
+    QVERIFY(s.page->radioCount() < 81 * 81 / 4);
+
+    // Scrolled to the far corner, as with the scroll bars.
+    center->horizontalScrollBar()->setValue(center->horizontalScrollBar()->maximum());
+    center->verticalScrollBar()->setValue(center->verticalScrollBar()->maximum());
+    QTRY_VERIFY(s.radio(71, 76));
+    QVERIFY(s.radio(71, 76)->isChecked());
+    QCOMPARE(s.checkedRow(76), 71);
+    QTRY_VERIFY(s.radio(80, 80) && s.radio(80, 80)->isVisible());
+    s.click(80, 80);
+    QCOMPARE(s.output(79).audioSource, 79);
+    QVERIFY(s.radio(80, 80)->isChecked());
+    // A route another client makes on a column made late shows there too.
+    QSignalSpy switched(DeviceConfigManage::getInstance(), &DeviceConfigManage::syncSwitchVideo);
+    QVERIFY(routeAudio(other, 60, 79));
+    QVERIFY(awaitSwitch(switched));
+    QTRY_COMPARE(s.checkedRow(80), 61);
 }
 
 KR_CLIENT_TEST_MAIN(tst_AudioControlMatrix)

@@ -72,7 +72,21 @@ void tst_MaskGuard::masksMainWindowByDefault()
         QVERIFY(!m_mainWindow->isEnabled());
     }
     QVERIFY(m_mainWindow->isEnabled());
-    QVERIFY(!overlay);
+    // Hidden and kept for the next mask, which shows the same overlay over
+    // where the window is then: one overlay is ever made.
+    QVERIFY(overlay);
+    QVERIFY(!overlay->isVisible());
+    m_mainWindow->move(60, 50);
+    {
+        MaskGuard again;
+        QCOMPARE(again.overlay(), overlay.data());
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->geometry(), m_mainWindow->geometry());
+        QVERIFY(!m_mainWindow->isEnabled());
+    }
+    QVERIFY(!overlay->isVisible());
+    QVERIFY(m_mainWindow->isEnabled());
+    QCOMPARE(m_mainWindow->findChildren<MaskDialog *>().size(), 1);
 }
 
 void tst_MaskGuard::overlayWindowSettings()
@@ -109,8 +123,10 @@ void tst_MaskGuard::innerReleaseEnablesTarget()
     m_mainWindow->setEnabled(false);
     outer.close();
     QVERIFY(m_mainWindow->isEnabled());
-    QVERIFY(!outerOverlay);
-    QCOMPARE(m_mainWindow->findChildren<MaskDialog *>().size(), 0);
+    QVERIFY(outerOverlay);
+    QVERIFY(!outerOverlay->isVisible());
+    // The inner mask's own overlay is gone, the kept one hidden.
+    QCOMPARE(m_mainWindow->findChildren<MaskDialog *>().size(), 1);
 }
 
 void tst_MaskGuard::closeThenScopeEndReleasesOnce()

@@ -1,13 +1,15 @@
-// Figures of the live preview: one cycle (decode the device's picture, cut
-// eight tiles, deliver them to eight renderers) for both picture sizes, how
-// long a pause and a resume keep the GUI thread while the cycle runs, and
-// the client's CPU use while previewing at the 50 ms cadence.
+// Figures of the live preview: one cycle (decode the device's picture at the
+// size eight strip renderers need, cut eight tiles, deliver them) for both
+// picture sizes against a bare full-size decode with libjpeg-turbo in the
+// same run, how long a pause and a resume keep the GUI thread while the
+// cycle runs, and the client's CPU use while previewing at the 50 ms cadence.
 
 #include "ClientTestEnv.h"
 #include "EmulatorThread.h"
 #include "KestraneFixture.h"
 
 #include "Preview/GetPreviewPicThread.h"
+#include "Preview/PreviewDecoder.h"
 #include "Preview/PreviewManage.h"
 
 #include "PreviewPicture.h"
@@ -24,6 +26,7 @@
 #include <QWidget>
 
 #include <sys/resource.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +40,46 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The strip's tiles: eight renderers side by side at the strip's size.
+QList<QtAV::VideoRenderer *> stripRenderers(QWidget &holder)
+{
+    PreviewManage *preview = PreviewManage::getInstance();
+    QList<QtAV::VideoRenderer *> renderers;
+    for (int tile = 0; tile < 8; ++tile) {
+        QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(tile, &holder);
+        renderer->widget()->setGeometry(tile * 180, 0, 176, 100);
+        renderers << renderer;
+    }
+    holder.resize(8 * 180, 104);
+    holder.show();
+    return renderers;
+}
+
+// The library's own full-size decode of the picture, nothing else around it.
+double bareDecodeMs(const QByteArray &jpeg, int rounds)
+{
+    tjhandle handle = tjInitDecompress();
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colorspace = 0;
+    const auto *data = reinterpret_cast<const unsigned char *>(jpeg.constData());
+    const auto size = static_cast<unsigned long>(jpeg.size());
+    if (!handle || tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) != 0)
+        return 0;
+    QVector<unsigned char> pixels(width * height * 4);
+    QVector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        tjDecompress2(handle, data, size, pixels.data(), width, width * 4, height, TJPF_BGRX, 0);
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    tjDestroy(handle);
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
 }
 
 void cycleFigures(bool matrix)
@@ -55,29 +98,38 @@ void cycleFigures(bool matrix)
     PreviewManage *preview = PreviewManage::getInstance();
     preview->init();
     QWidget holder;
-    QList<QtAV::VideoRenderer *> renderers;
-    for (int tile = 0; tile < 8; ++tile)
-        renderers << preview->createWidgetRenderer(tile, &holder);
+    const QList<QtAV::VideoRenderer *> renderers = stripRenderers(holder);
+    const int reduction = preview->neededReduction();
 
     const int rounds = matrix ? 60 : 300;
+    const double bare = bareDecodeMs(jpeg, rounds);
     QVector<double> decode;
     QVector<double> deliver;
+    QVector<double> cycle;
+    PreviewDecoder decoder;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const QImage picture = GetPreviewPicThread::decodePicture(jpeg);
-        decode << timer.nsecsElapsed() / 1e6;
+        const QImage picture = GetPreviewPicThread::decodePicture(decoder, jpeg, reduction);
+        const double decoded = timer.nsecsElapsed() / 1e6;
+        decode << decoded;
         timer.restart();
-        preview->recivePicture(picture);
-        deliver << timer.nsecsElapsed() / 1e6;
+        preview->recivePicture(picture, reduction);
+        const double delivered = timer.nsecsElapsed() / 1e6;
+        deliver << delivered;
+        cycle << decoded + delivered;
     }
     std::sort(decode.begin(), decode.end());
     std::sort(deliver.begin(), deliver.end());
+    std::sort(cycle.begin(), cycle.end());
     const auto median = [](const QVector<double> &v) { return v.at(v.size() / 2); };
-    std::printf("preview cycle %s picture %s (%d bytes JPEG), %d rounds: decode median %.3f ms, "
-                "cut+deliver 8 tiles median %.3f ms, whole cycle median %.3f ms\n",
-                matrix ? "matrix" : "wall", matrix ? "1920x1080" : "1920x135", int(jpeg.size()), rounds,
-                median(decode), median(deliver), median(decode) + median(deliver));
+    std::printf("preview cycle %s picture %s (%d bytes JPEG), %d rounds, 8 strip renderers of 176x100: "
+                "decode at 1/%d median %.3f ms, cut+deliver 8 tiles median %.3f ms, whole cycle median %.3f ms\n",
+                matrix ? "matrix" : "wall", matrix ? "1920x1080" : "1920x135", int(jpeg.size()), rounds, reduction,
+                median(decode), median(deliver), median(cycle));
+    std::printf("  reference: bare full-size decode (libjpeg-turbo tjDecompress2) median %.3f ms; "
+                "whole cycle / reference %.2f (goal at most 1.0)\n",
+                bare, bare > 0 ? median(cycle) / bare : 0.0);
     std::printf("  (tile 3 got a %dx%d picture)\n", renderers.at(3)->currentFrame().width(),
                 renderers.at(3)->currentFrame().height());
     for (QtAV::VideoRenderer *renderer : renderers)
@@ -129,9 +181,7 @@ void pauseFigures(bool matrix)
     preview->startPreview(QStringLiteral("127.0.0.1"), device.port());
     GetPreviewPicThread *worker = preview->worker();
     QWidget holder;
-    QList<QtAV::VideoRenderer *> renderers;
-    for (int tile = 0; tile < 8; ++tile)
-        renderers << preview->createWidgetRenderer(tile, &holder);
+    const QList<QtAV::VideoRenderer *> renderers = stripRenderers(holder);
     if (!runUntil([&] { return renderers.first()->receivedFrames() > 0; })) {
         std::printf("pause latency: no picture from the emulator\n");
         preview->stopPreview();
@@ -218,16 +268,26 @@ void cpuFigure(bool matrix)
     QObject::connect(&emulator, &QProcess::readyReadStandardError, &emulator,
                      [&emulator] { emulator.readAllStandardError(); });
 
+    // Logged in as the client is, so that the tiles are those of this device's kind.
+    DeviceConfigManage *device = DeviceConfigManage::getInstance();
+    device->setRequestTimeout(KestraneFixture::RequestTimeout);
+    if (!device->connectTcpServer(QStringLiteral("127.0.0.1"), port)
+        || !device->Login(KestraneFixture::adminName(), KestraneFixture::adminPassword()) || !device->getDevInfo(true)
+        || !device->getInitData()) {
+        std::printf("client CPU while previewing: no login to the emulator\n");
+        device->closeConnection();
+        emulator.kill();
+        emulator.waitForFinished(3000);
+        return;
+    }
+    device->setAutoHeart(false);
+    device->stopHeart();
     PreviewManage *preview = PreviewManage::getInstance();
     preview->init();
     // Starting deletes every renderer left from before: pages bind theirs after.
     preview->startPreview(QStringLiteral("127.0.0.1"), port);
     QWidget holder;
-    QList<QtAV::VideoRenderer *> renderers;
-    for (int tile = 0; tile < 8; ++tile)
-        renderers << preview->createWidgetRenderer(tile, &holder);
-    holder.resize(800, 200);
-    holder.show();
+    const QList<QtAV::VideoRenderer *> renderers = stripRenderers(holder);
 
     const int seconds = 5;
     const double cpuStart = cpuSeconds();
@@ -241,8 +301,9 @@ void cpuFigure(bool matrix)
     const quint64 frames = renderers.first()->receivedFrames() - framesStart;
     const double elapsed = wall.elapsed() / 1000.0;
     preview->stopPreview();
+    device->closeConnection();
     std::printf("client CPU while previewing the %s picture at the 50 ms cadence: %.1f %% of one core "
-                "(%.2f s CPU in %.2f s, %.1f pictures/s to 8 renderers)\n",
+                "(%.2f s CPU in %.2f s, %.1f pictures/s to 8 strip renderers of 176x100; goal under 5 %%)\n",
                 matrix ? "matrix 1920x1080" : "wall 1920x135", 100.0 * cpu / elapsed, cpu, elapsed,
                 frames / elapsed);
     emulator.terminate();

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLayout>
 #include <QListWidget>
 #include <QNetworkProxy>
@@ -75,6 +76,18 @@ protected:
     }
 };
 
+// A widget renderer of the tile shown at `size` in the holder, as the strip
+// shows its tiles.
+QtAV::VideoRenderer *shownRenderer(QWidget &holder, int tile, const QSize &size)
+{
+    QtAV::VideoRenderer *renderer = PreviewManage::getInstance()->createWidgetRenderer(tile, &holder);
+    renderer->widget()->resize(size);
+    holder.resize(800, 300);
+    holder.show();
+    renderer->widget()->show();
+    return renderer;
+}
+
 } // namespace
 
 class tst_Preview : public QObject
@@ -95,6 +108,11 @@ private slots:
     void decodeAcceptsOnlyBoundedJpeg_data();
     void decodeAcceptsOnlyBoundedJpeg();
     void previewFromEmulator();
+    void decodedAtTheSizeShown_data();
+    void decodedAtTheSizeShown();
+    void nothingFetchedWhileNothingIsShown();
+    void reducedPictureIsCutWithoutCopies();
+    void linesOnlyThroughTheCategory();
     void pauseResumeStopWhilePaused();
     void hangingDevicePausesWithinTimeLimit();
     void pictureQueuedBeforePauseIsDropped();
@@ -327,12 +345,153 @@ void tst_Preview::previewFromEmulator()
 {
     EmulatorThread device;
     startAgainstEmulator(device);
-    PreviewManage *preview = PreviewManage::getInstance();
     QWidget holder;
-    QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(2, &holder);
+    QtAV::VideoRenderer *renderer = shownRenderer(holder, 2, QSize(256, 135));
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 2, 10000);
     QCOMPARE(renderer->currentFrame().size(), QSize(256, 135));
     QVERIFY(device.call([](DeviceEmulator &e) { return e.model().previewFlag(); }));
+    // One connection kept for every picture, as with a device's web server.
+    QTRY_VERIFY_WITH_TIMEOUT(device.call([](DeviceEmulator &e) { return e.previewRequests() >= 3; }), 10000);
+    QCOMPARE(device.call([](DeviceEmulator &e) { return e.clientCount(); }), 2);
+}
+
+void tst_Preview::decodedAtTheSizeShown_data()
+{
+    QTest::addColumn<bool>("matrix");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("frame");
+    // Matrix tiles are 640 x 360, wall tile 2 is 256 x 135.
+    QTest::newRow("matrix, strip tile") << true << QSize(176, 100) << QSize(320, 180);
+    QTest::newRow("matrix, small window") << true << QSize(80, 45) << QSize(80, 45);
+    QTest::newRow("matrix, full tile") << true << QSize(640, 360) << QSize(640, 360);
+    QTest::newRow("matrix, larger than the tile") << true << QSize(900, 500) << QSize(640, 360);
+    QTest::newRow("wall, half tile") << false << QSize(128, 60) << QSize(128, 68);
+}
+
+// Each picture is decoded no larger than the largest shown renderer needs,
+// never smaller.
+void tst_Preview::decodedAtTheSizeShown()
+{
+    QFETCH(bool, matrix);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, frame);
+    EmulatorThread device(matrix ? DeviceModel::Kind::Matrix : DeviceModel::Kind::Wall);
+    startAgainstEmulator(device);
+    QWidget holder;
+    QtAV::VideoRenderer *renderer = shownRenderer(holder, 2, shown);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 2, 10000);
+    QCOMPARE(renderer->currentFrame().size(), frame);
+    // A second, larger renderer of another tile: the pictures grow for it.
+    QtAV::VideoRenderer *large = shownRenderer(holder, 4, PreviewManage::tileRects(matrix).value(4).size());
+    const quint64 before = large->receivedFrames();
+    QTRY_VERIFY_WITH_TIMEOUT(large->receivedFrames() > before
+                                 && large->currentFrame().size() == PreviewManage::tileRects(matrix).value(4).size(),
+                             10000);
+}
+
+// No renderer shown (the pages hidden, or none bound): the device is not
+// asked and nothing is decoded; a renderer shown later gets pictures at once.
+void tst_Preview::nothingFetchedWhileNothingIsShown()
+{
+    EmulatorThread device;
+    startAgainstEmulator(device);
+    PreviewManage *preview = PreviewManage::getInstance();
+    GetPreviewPicThread *worker = preview->worker();
+    QWidget holder;
+    QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(1, &holder); // holder not shown
+    QtAV::GraphicsItemRenderer *item = preview->createGraphicsItemRenderer(1); // in no scene
+    QTest::qWait(5 * GetPreviewPicThread::CycleDelayMs);
+    QCOMPARE(worker->cycles(), 0);
+    QCOMPARE(renderer->receivedFrames(), quint64(0));
+    QCOMPARE(device.call([](DeviceEmulator &e) { return e.previewRequests(); }), qint64(0));
+
+    // A renderer item shown by a view: pictures at the size it takes there.
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    scene.addItem(item);
+    item->setSize(QSizeF(1280, 540));
+    view.scale(0.1, 0.1);
+    view.resize(400, 300);
+    view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(item->receivedFrames() >= 1, 10000);
+    QCOMPARE(item->currentFrame().size(), QSize(256 / 2, 68)); // 128 x 54 shown
+    QCOMPARE(renderer->currentFrame().size(), QSize(256 / 2, 68));
+
+    view.hide();
+    QTRY_COMPARE_WITH_TIMEOUT(worker->reduction(), 0, 10000);
+    QTest::qWait(2 * GetPreviewPicThread::CycleDelayMs); // a cycle in flight ends
+    const int cycles = worker->cycles();
+    QTest::qWait(5 * GetPreviewPicThread::CycleDelayMs);
+    QCOMPARE(worker->cycles(), cycles);
+}
+
+// A reduced picture is cut into tiles of the reduced size; the tiles share
+// the picture's pixels.
+void tst_Preview::reducedPictureIsCutWithoutCopies()
+{
+    EmulatorThread device(DeviceModel::Kind::Matrix);
+    QVERIFY2(device.start(), qPrintable(device.error()));
+    QVERIFY2(device.connectDevice(DeviceConfigManage::getInstance()), qPrintable(device.error()));
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->init();
+    QWidget holder;
+    QList<QtAV::VideoRenderer *> renderers;
+    for (int tile = 0; tile < 8; ++tile)
+        renderers << preview->createWidgetRenderer(tile, &holder);
+    const QImage full = tiledPicture(true);
+    const QByteArray jpeg = encode(full, "jpeg");
+    const QImage reduced = GetPreviewPicThread::decodePicture(jpeg, 4);
+    QCOMPARE(reduced.size(), QSize(480, 270));
+    preview->recivePicture(reduced, 4);
+    const QMap<int, QRect> tiles = PreviewManage::tileRects(true);
+    for (int tile = 0; tile < 8; ++tile) {
+        const QImage got = renderers.at(tile)->currentFrame().toImage();
+        QCOMPARE(got.size(), tiles.value(tile).size() / 4);
+        const QColor want = full.pixelColor(tiles.value(tile).center());
+        const QColor seen = got.pixelColor(got.width() / 2, got.height() / 2);
+        QVERIFY(qAbs(want.red() - seen.red()) < 12 && qAbs(want.green() - seen.green()) < 12);
+        // The tile's pixels are the picture's own.
+        const uchar *first = reduced.constBits() + (tiles.value(tile).y() / 4) * reduced.bytesPerLine()
+                             + (tiles.value(tile).x() / 4) * 4;
+        QCOMPARE(got.constBits(), first);
+    }
+}
+
+// The preview's own lines go through its logging category, off unless
+// asked for: the terminal shows none of them at a start, pause or stop.
+void tst_Preview::linesOnlyThroughTheCategory()
+{
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        lines << text;
+    });
+    const auto exercise = [] {
+        EmulatorThread device;
+        if (!device.start() || !device.connectDevice(DeviceConfigManage::getInstance()))
+            return false;
+        PreviewManage *preview = PreviewManage::getInstance();
+        preview->init();
+        preview->startPreview(QStringLiteral("127.0.0.1"), device.port());
+        preview->pause();
+        preview->resume();
+        preview->stopPreview();
+        return true;
+    };
+    const bool ran = exercise();
+    const QStringList quiet = lines;
+    QLoggingCategory::setFilterRules(QStringLiteral("kr.client.preview.debug=true"));
+    lines.clear();
+    const bool ranAgain = exercise();
+    const QStringList asked = lines;
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    QVERIFY(ran && ranAgain);
+    for (const char *text : {"pauseThread", "resumeThread", "开始预览", "停止预览"}) {
+        const QString line = QString::fromUtf8(text);
+        QVERIFY2(!quiet.filter(line).size(), qPrintable(line));
+        QVERIFY2(asked.filter(line).size(), qPrintable(line));
+    }
 }
 
 void tst_Preview::pauseResumeStopWhilePaused()
@@ -342,7 +501,7 @@ void tst_Preview::pauseResumeStopWhilePaused()
     PreviewManage *preview = PreviewManage::getInstance();
     GetPreviewPicThread *worker = preview->worker();
     QWidget holder;
-    QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(0, &holder);
+    QtAV::VideoRenderer *renderer = shownRenderer(holder, 0, QSize(192, 135));
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 1, 10000);
 
     preview->pause();
@@ -382,6 +541,8 @@ void tst_Preview::hangingDevicePausesWithinTimeLimit()
     preview->init();
     preview->startPreview(QStringLiteral("127.0.0.1"), server.serverPort());
     GetPreviewPicThread *worker = preview->worker();
+    QWidget holder;
+    shownRenderer(holder, 0, QSize(192, 135));
 
     // A request is in flight and will never be answered: the pause returns
     // at once all the same.
@@ -415,7 +576,7 @@ void tst_Preview::pictureQueuedBeforePauseIsDropped()
     PreviewManage *preview = PreviewManage::getInstance();
     GetPreviewPicThread *worker = preview->worker();
     QWidget holder;
-    QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(0, &holder);
+    QtAV::VideoRenderer *renderer = shownRenderer(holder, 0, QSize(192, 135));
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 1, 10000);
 
     // Without letting the GUI thread's events run, wait until the worker has
@@ -446,7 +607,7 @@ void tst_Preview::proxyIsBypassed()
     EmulatorThread device;
     startAgainstEmulator(device);
     QWidget holder;
-    QtAV::VideoRenderer *renderer = PreviewManage::getInstance()->createWidgetRenderer(5, &holder);
+    QtAV::VideoRenderer *renderer = shownRenderer(holder, 5, QSize(256, 135));
     QTRY_VERIFY_WITH_TIMEOUT(renderer->receivedFrames() >= 1, 10000);
     QVERIFY(!proxy.hasPendingConnections());
 }

@@ -7,6 +7,8 @@
 #include "ui_SceneSaveWidget.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
@@ -23,6 +25,31 @@ QImage pictureOf(const QIcon &icon)
 
 const QList<QRect> TwoWindows = {QRect(0, 0, 960, 540), QRect(960, 540, 960, 540)};
 
+// Group 0 of `side` x `side` screens of 1920 x 1080 with a window on each
+// screen of the first row; the device has 128 outputs, the screens past
+// them have none.
+QJsonObject squareWall(int side)
+{
+    constexpr int MaxOutputs = 128;
+    QJsonArray outputs;
+    QJsonArray wall;
+    for (int i = 0; i < side * side; ++i) {
+        if (i < MaxOutputs)
+            outputs.append(QJsonObject{{"cardType", 1}});
+        wall.append(i < MaxOutputs ? i : -1);
+    }
+    QJsonArray windows;
+    for (int column = 0; column < side; ++column) {
+        windows.append(QJsonObject{{"group", 0}, {"id", column}, {"source", column % 3}, {"x", column * 1920},
+                                   {"y", 0}, {"width", 1920}, {"height", 1080}});
+    }
+    return QJsonObject{
+        {"device", QJsonObject{{"windowCount", side * side}}},
+        {"outputs", outputs},
+        {"screenGroups", QJsonArray{QJsonObject{{"name", "Wall"}, {"rows", side}, {"columns", side}, {"outputs", wall}}}},
+        {"windows", windows}};
+}
+
 } // namespace
 
 class tst_SceneList : public QObject
@@ -37,6 +64,7 @@ private slots:
     void saveLimitOnMatrix();
     void saveWritesAndUploadsTheSnapshot();
     void saveRefused();
+    void largeWallGetsItsSnapshot();
     void groupSwitchBeforeTheSnapshot();
     void recall_data();
     void recall();
@@ -171,6 +199,35 @@ void tst_SceneList::saveRefused()
     SceneFixture::letTimersOf(SceneCommands::SaveSnapshotDelayMs);
     QVERIFY(!QFileInfo::exists(QStringLiteral("scene/images/1_1.jpg")));
     QCOMPARE(f.requests(QStringLiteral("uploadSceneSnap")), 0);
+}
+
+// A 16 x 16 wall is 30720 x 17280 at its own size: its snapshot is written
+// all the same, at save and at recall, fitted into 1920 x 1080.
+void tst_SceneList::largeWallGetsItsSnapshot()
+{
+    f.close();
+    QVERIFY2(f.open(squareWall(16)), qPrintable(f.error()));
+    QTRY_COMPARE(f.windowItems().size(), 16);
+    answerNextModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<SceneSaveDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->form()->form()->lineEdit->setText(QStringLiteral("Big"));
+        QTest::mouseClick(dialog->form()->form()->pushButtonOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(f.page, "pushButtonSave"), Qt::LeftButton);
+    QTRY_VERIFY(f.model().sceneBook().snapshots().contains(QStringLiteral("Big")));
+    const QString path = QStringLiteral("scene/images/1_1.jpg");
+    QVERIFY(SceneFixture::isJpeg(path));
+    QCOMPARE(QImageReader(path).size(), QSize(1920, 1080));
+
+    QVERIFY(QFile::remove(path));
+    QListWidget *list = f.sceneList()->listWidget();
+    QTRY_VERIFY(SceneFixture::itemOf(list, 0));
+    const QPoint at = SceneFixture::centreOf(list, SceneFixture::itemOf(list, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(SceneFixture::isJpeg(path));
+    QCOMPARE(f.requests(QStringLiteral("callScene")), 1);
 }
 
 // The snapshot after Save belongs to the group the scene was saved on.

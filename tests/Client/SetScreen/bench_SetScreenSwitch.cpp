@@ -62,9 +62,14 @@ double median(QVector<double> values)
 }
 
 // Lets the painting and the deferred deletions of the previous step run, so
-// that neither side pays for what came before it.
+// that neither side pays for what came before it. A window's repaint comes
+// on a timer of the platform, not as a posted event: one pass of events
+// does not reach it (the paint of the step before was then measured inside
+// the next device call's wait).
 void settle()
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
@@ -109,6 +114,8 @@ int main(int argc, char *argv[])
 
     QVector<double> pageTimes;
     QVector<double> referenceTimes;
+    QVector<double> deviceTimes;
+    QVector<double> itemTimes;
     for (int round = 0; round < Rounds; ++round) {
         for (int run = 0; run < RunsPerRound; ++run) {
             page->switchScreen(0);
@@ -131,6 +138,8 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             client->setCurrentGroupIndex(1);
+            const double called = msSince(timer);
+            deviceTimes << called;
             for (const NET_SDK::_SCREEN_MAP_INFO &screen : large.screens) {
                 const QSharedPointer<UICanvasItemBase> item = view->createScreenItem();
                 item->setItemOperator(UICanvasItemBase::OperatorNone);
@@ -140,6 +149,7 @@ int main(int argc, char *argv[])
                 item->setItemOperator(UICanvasItemBase::OperatorIdle);
             }
             referenceTimes << msSince(timer);
+            itemTimes << referenceTimes.last() - called;
         }
         manager->cleanAll();
         switched.clear();
@@ -157,6 +167,10 @@ int main(int argc, char *argv[])
     std::printf("page switch median %.2f ms\n", pageMedian);
     std::printf("reference median %.2f ms (setCurrentGroupIndex + %d screen items through the view)\n",
                 referenceMedian, Side * Side);
+    std::printf("split: device call median %.2f ms, %d screen items median %.2f ms; the page's own work "
+                "(switch less the device call) %.2f ms against the items' %.2f ms\n",
+                median(deviceTimes), Side * Side, median(itemTimes), pageMedian - median(deviceTimes),
+                median(itemTimes));
     std::printf("ratio %.2f (goal at most 1.5)\n", pageMedian / referenceMedian);
 
     page->setCanvasView(nullptr);

@@ -27,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -112,6 +113,8 @@ private slots:
     void redoAfterAttributeDied();
     void createUndoRedoSameObject();
     void saveToImage();
+    void saveToImageFitsWithoutTheFullSize_data();
+    void saveToImageFitsWithoutTheFullSize();
     void subtitleScalingTwiceSameSize();
     void windowTitleMarks();
     void resourceMarking_data();
@@ -880,6 +883,61 @@ void tst_TarvelCanvas::saveToImage()
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(!m_view->saveToImage(QStringLiteral("/proc/no-such-folder/x.jpg")));
     QVERIFY(!m_view->saveToImage(dir.filePath("picture.unknown-format")));
+}
+
+void tst_TarvelCanvas::saveToImageFitsWithoutTheFullSize_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("3 x 2 screens") << QSize(5760, 2160) << QSize(1920, 720);
+    // 30720 x 17280 at its own size would be 2 GiB: never allocated.
+    QTest::newRow("16 x 16 screens") << QSize(30720, 17280) << QSize(1920, 1080);
+    QTest::newRow("smaller than the snapshot") << QSize(960, 540) << QSize(1920, 1080);
+}
+
+void tst_TarvelCanvas::saveToImageFitsWithoutTheFullSize()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(QSize, picture);
+    m_view->setSceneSize(canvas.width(), canvas.height());
+    // A window over the left half of the top row, in a colour of its own.
+    ItemPtr item = m_view->createWindowItem();
+    item->setPos(0, 0);
+    item->setSize(canvas.width() / 2, canvas.height() / 4);
+    QImage image;
+    m_view->saveToImage(image);
+    QCOMPARE(image.size(), picture);
+
+    // The same picture, within rounding, as the whole canvas drawn at its own
+    // size and scaled down (only where that size can be allocated).
+    if (qint64(canvas.width()) * canvas.height() > 6000LL * 3000LL)
+        return;
+    QImage full(canvas, QImage::Format_RGB32);
+    full.fill(Qt::transparent);
+    {
+        QPainter painter(&full);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setFont(m_view->font());
+        m_view->getCurrentScene()->render(&painter, QRectF(full.rect()), m_view->getCurrentScene()->sceneRect(),
+                                          Qt::KeepAspectRatio);
+    }
+    const QImage reference = full.scaled(picture, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(reference.size(), image.size());
+    // Away from the edges of the window (where lines of one pixel blend) the
+    // colours agree.
+    for (const QPointF at : {QPointF(0.25, 0.125), QPointF(0.75, 0.125), QPointF(0.5, 0.75), QPointF(0.1, 0.9)}) {
+        const QPoint p(int(at.x() * image.width()), int(at.y() * image.height()));
+        const QColor got = image.pixelColor(p);
+        const QColor want = reference.pixelColor(p);
+        QVERIFY2(qAbs(got.red() - want.red()) <= 8 && qAbs(got.green() - want.green()) <= 8
+                     && qAbs(got.blue() - want.blue()) <= 8,
+                 qPrintable(QStringLiteral("at %1,%2: %3 against %4")
+                                .arg(p.x())
+                                .arg(p.y())
+                                .arg(got.name(), want.name())));
+    }
 }
 
 void tst_TarvelCanvas::subtitleScalingTwiceSameSize()

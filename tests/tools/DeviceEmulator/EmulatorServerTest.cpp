@@ -33,7 +33,23 @@ QCborMap windowArgs(int group, int id, int source, int x = 0, int y = 0)
     return args;
 }
 
+// The length of the first complete HTTP response at the head of bytes, 0 while incomplete.
+int completeResponse(const QByteArray& bytes)
+{
+    const int headEnd = bytes.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return 0;
+    const QByteArray head = bytes.left(headEnd);
+    const int at = head.indexOf("\r\nContent-Length: ");
+    if (at < 0)
+        return 0;
+    const int lineEnd = head.indexOf("\r\n", at + 2);
+    const int length = head.mid(at + 18, (lineEnd < 0 ? head.size() : lineEnd) - at - 18).trimmed().toInt();
+    return bytes.size() >= headEnd + 4 + length ? headEnd + 4 + length : 0;
+}
+
 // The emulator runs on this thread: wait by running the event loop, never by blocking.
+// A connection kept alive ends the wait once the response is complete.
 QByteArray httpGet(quint16 port, const QByteArray& request, int timeoutMs = 5000)
 {
     QTcpSocket socket;
@@ -48,7 +64,7 @@ QByteArray httpGet(quint16 port, const QByteArray& request, int timeoutMs = 5000
             sent = true;
         }
         response.append(socket.readAll());
-        if (sent && socket.state() == QAbstractSocket::UnconnectedState)
+        if (sent && (socket.state() == QAbstractSocket::UnconnectedState || completeResponse(response) > 0))
             break;
         QTest::qWait(5);
     }
@@ -281,8 +297,17 @@ void EmulatorServerTest::previewOverHttp_data()
     QTest::addColumn<bool>("matrix");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QByteArray>("version");
-    QTest::newRow("wall, HTTP/1.1") << false << QSize(1920, 135) << QByteArray("HTTP/1.1");
-    QTest::newRow("matrix, HTTP/1.0") << true << QSize(1920, 1080) << QByteArray("HTTP/1.0");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("connection");
+    QTest::newRow("wall, HTTP/1.1") << false << QSize(1920, 135) << QByteArray("HTTP/1.1") << QByteArray()
+                                    << QByteArray("keep-alive");
+    QTest::newRow("wall, HTTP/1.1, close asked") << false << QSize(1920, 135) << QByteArray("HTTP/1.1")
+                                                 << QByteArray("Connection: close\r\n") << QByteArray("close");
+    QTest::newRow("matrix, HTTP/1.0") << true << QSize(1920, 1080) << QByteArray("HTTP/1.0") << QByteArray()
+                                      << QByteArray("close");
+    QTest::newRow("matrix, HTTP/1.0, keep-alive asked") << true << QSize(1920, 1080) << QByteArray("HTTP/1.0")
+                                                        << QByteArray("Connection: Keep-Alive\r\n")
+                                                        << QByteArray("keep-alive");
 }
 
 void EmulatorServerTest::previewOverHttp()
@@ -290,21 +315,70 @@ void EmulatorServerTest::previewOverHttp()
     QFETCH(bool, matrix);
     QFETCH(QSize, size);
     QFETCH(QByteArray, version);
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, connection);
     DeviceEmulator emulator;
     if (matrix)
         QVERIFY(emulator.setKind(DeviceModel::Kind::Matrix).ok);
     QVERIFY(emulator.start(QHostAddress::LocalHost));
     const QByteArray response =
-        httpGet(emulator.port(), "GET /PreviewPic.jpg " + version + "\r\nHost: 127.0.0.1\r\n\r\n");
+        httpGet(emulator.port(), "GET /PreviewPic.jpg " + version + "\r\nHost: 127.0.0.1\r\n" + header + "\r\n");
     const int headEnd = response.indexOf("\r\n\r\n");
     QVERIFY(headEnd > 0);
     const QByteArray head = response.left(headEnd);
     const QByteArray body = response.mid(headEnd + 4);
     QVERIFY(head.startsWith("HTTP/1.1 200 OK"));
     QVERIFY(head.contains("\r\nContent-Type: image/jpeg"));
-    QVERIFY(head.contains("\r\nConnection: close"));
+    QVERIFY(head.contains("\r\nConnection: " + connection));
     QVERIFY(head.contains("\r\nContent-Length: " + QByteArray::number(body.size())));
     QCOMPARE(QImage::fromData(body, "JPEG").size(), size);
+    QCOMPARE(emulator.previewRequests(), qint64(1));
+}
+
+namespace {
+QStringList g_emulatorLines;
+}
+
+// A client previewing asks for a picture about 18 times a second: all come
+// over one connection, and none is announced on the terminal, where the
+// lines of control clients stay readable.
+void EmulatorServerTest::previewKeptAliveAndNotAnnounced()
+{
+    g_emulatorLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { g_emulatorLines << text; });
+    DeviceEmulator emulator;
+    QVERIFY(emulator.start(QHostAddress::LocalHost));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, emulator.port());
+    QVERIFY(socket.waitForConnected(5000));
+    const QString peer = QStringLiteral(":%1").arg(socket.localPort());
+    int answered = 0;
+    QByteArray received;
+    for (int request = 0; request < 5; ++request) {
+        socket.write("GET /PreviewPic.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT((received.append(socket.readAll()), completeResponse(received) > 0), 10000);
+        const int length = completeResponse(received);
+        QVERIFY(received.startsWith("HTTP/1.1 200 OK"));
+        received.remove(0, length);
+        ++answered;
+    }
+    // Two requests in one write: both answered in turn.
+    socket.write("GET /PreviewPic.jpg HTTP/1.1\r\n\r\nGET /PreviewPic.jpg HTTP/1.1\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT((received.append(socket.readAll()), completeResponse(received) > 0
+                              && completeResponse(received.mid(completeResponse(received))) > 0),
+                             10000);
+    QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(emulator.clientCount(), 1);
+    QCOMPARE(emulator.previewRequests(), qint64(answered + 2));
+    const QStringList aboutIt = g_emulatorLines.filter(peer);
+    // A control client is still announced.
+    FrameClient control;
+    QVERIFY(control.connectTo(emulator.port()));
+    control.request(QStringLiteral("getDeviceInfo"));
+    QTRY_VERIFY(!g_emulatorLines.filter(QStringLiteral("connected")).isEmpty());
+    qInstallMessageHandler(previous);
+    QVERIFY2(aboutIt.isEmpty(), qPrintable(aboutIt.join(QLatin1Char('\n'))));
 }
 
 void EmulatorServerTest::httpOtherPathAndOversizedHead()

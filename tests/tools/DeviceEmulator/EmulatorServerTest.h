@@ -23,6 +23,7 @@ private slots:
     void previewOverHttp_data();
     void previewOverHttp();
     void httpOtherPathAndOversizedHead();
+    void previewKeptAliveAndNotAnnounced();
     void broadcastSearch();
     void controlChannel();
     void answersSayWhatACommandNeeds_data();

@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QCoreApplication>
 #include <QtMath>
 
 #include <algorithm>
@@ -43,6 +44,25 @@ void loadOnce(QImage &image, const char *path)
 {
     if (image.isNull())
         image.load(QString::fromLatin1(path));
+}
+
+// The pixmaps of the handle pictures, made once: every item shares them
+// (a wall of hundreds of windows would convert seven pictures per item).
+struct HandlePixmaps
+{
+    QPixmap resize, closeNormal, maximizeNormal, restoreNormal, closeHover, maximizeHover, restoreHover;
+};
+
+HandlePixmaps &handlePixmaps()
+{
+    static HandlePixmaps pixmaps;
+    // Pixmaps go with the application, not after it.
+    static const bool cleared = [] {
+        qAddPostRoutine([] { handlePixmaps() = HandlePixmaps(); });
+        return true;
+    }();
+    Q_UNUSED(cleared)
+    return pixmaps;
 }
 
 NDIntAttribute *makeIntAttribute(const QString &name, const QString &displayName, int minValue, int maxValue)
@@ -68,13 +88,23 @@ UICanvasItemBase::UICanvasItemBase(QGraphicsItem *parent)
     loadOnce(m_closeIconHover, ":/images/close_hover");
     loadOnce(m_maximizeIconHover, ":/images/maximize_hover");
     loadOnce(m_restoreIconHover, ":/images/restore_hover");
-    m_resizePixmap = QPixmap::fromImage(m_resizeIcon);
-    m_closeNormalPixmap = QPixmap::fromImage(m_closeIconNormal);
-    m_maximizeNormalPixmap = QPixmap::fromImage(m_maximizeIconNormal);
-    m_restoreNormalPixmap = QPixmap::fromImage(m_restoreIconNormal);
-    m_closeHoverPixmap = QPixmap::fromImage(m_closeIconHover);
-    m_maximizeHoverPixmap = QPixmap::fromImage(m_maximizeIconHover);
-    m_restoreHoverPixmap = QPixmap::fromImage(m_restoreIconHover);
+    HandlePixmaps &shared = handlePixmaps();
+    if (shared.resize.isNull() && !m_resizeIcon.isNull()) {
+        shared.resize = QPixmap::fromImage(m_resizeIcon);
+        shared.closeNormal = QPixmap::fromImage(m_closeIconNormal);
+        shared.maximizeNormal = QPixmap::fromImage(m_maximizeIconNormal);
+        shared.restoreNormal = QPixmap::fromImage(m_restoreIconNormal);
+        shared.closeHover = QPixmap::fromImage(m_closeIconHover);
+        shared.maximizeHover = QPixmap::fromImage(m_maximizeIconHover);
+        shared.restoreHover = QPixmap::fromImage(m_restoreIconHover);
+    }
+    m_resizePixmap = shared.resize;
+    m_closeNormalPixmap = shared.closeNormal;
+    m_maximizeNormalPixmap = shared.maximizeNormal;
+    m_restoreNormalPixmap = shared.restoreNormal;
+    m_closeHoverPixmap = shared.closeHover;
+    m_maximizeHoverPixmap = shared.maximizeHover;
+    m_restoreHoverPixmap = shared.restoreHover;
 
     m_pCurrentNode = new NDNodeBase(this);
     NDAttributeGroup *group = m_pCurrentNode->addAttributeGroup(QStringLiteral("BaseAttr"), tr("Base Attribute"));

@@ -245,7 +245,15 @@ void UICanvasView::saveToImage(QImage &image)
 {
     m_pScene->update();
     const QRectF rect = m_pScene->sceneRect();
-    QImage picture(QSize(qRound(rect.width()), qRound(rect.height())), QImage::Format_RGB32);
+    // Drawn straight at the size of the snapshot: a wall of many screens at
+    // its own size would take seconds, or more memory than there is.
+    const QSize full(qRound(rect.width()), qRound(rect.height()));
+    const QSize fitted = full.scaled(SnapshotSize, Qt::KeepAspectRatio);
+    if (fitted.isEmpty()) {
+        image = QImage();
+        return;
+    }
+    QImage picture(fitted, QImage::Format_RGB32);
     if (picture.isNull()) {
         image = QImage();
         return;
@@ -259,7 +267,7 @@ void UICanvasView::saveToImage(QImage &image)
         painter.setFont(font());
         m_pScene->render(&painter, QRectF(picture.rect()), rect, Qt::KeepAspectRatio);
     }
-    image = picture.scaled(1920, 1080, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image = picture;
 }
 
 bool UICanvasView::saveToImage(const QString &path)

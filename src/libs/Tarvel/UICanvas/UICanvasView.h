@@ -83,6 +83,8 @@ public:
     QRect getSelectedRect() const;
     bool isSelectedRectVisible() const;
 
+    // The canvas fitted into SnapshotSize, keeping its aspect ratio.
+    static constexpr QSize SnapshotSize{1920, 1080};
     void saveToImage(QImage &image);
     // False when the folder cannot be made or the picture cannot be written.
     bool saveToImage(const QString &path);
