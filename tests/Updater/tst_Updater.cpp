@@ -80,6 +80,7 @@ private slots:
     void tilesMatchImageMagick_data();
     void tilesMatchImageMagick();
     void wallOf16MatchesImageMagick();
+    void largeTilesWithinAMemoryBound();
     void failures_data();
     void failures();
 
@@ -399,4 +400,32 @@ void TestUpdater::failures()
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
+// Tiles that are copies (they reach past the picture) of 256 MiB each: cut
+// on every core at once they would take 1.5 GiB; the tool holds at most
+// 512 MiB of tile copies beside the picture and the encoder.
+void TestUpdater::largeTilesWithinAMemoryBound()
+{
+    const int tiles = 6;
+    const int side = 8192;
+    const QString folder = m_launcher->path(QStringLiteral("large"));
+    QVector<std::optional<ScreenRect>> rects;
+    for (int i = 0; i < tiles; ++i)
+        rects.append(ScreenRect{-i * 2, 0, side, side});
+    UpdaterLauncher::writeInfo(folder, 2, rects);
+    const QString picture = pngPicture(QSize(64, 64));
+    int exitCode = -1;
+    const long peakKiB = m_launcher->runMeasuringMemory(call(picture, QStringLiteral("64"), QStringLiteral("64"),
+                                                              QStringLiteral("2"), folder),
+                                                         m_launcher->path(QStringLiteral("large.log")), &exitCode);
+    QVERIFY(peakKiB > 0);
+    QCOMPARE(exitCode, 1);
+    for (int i = 0; i < tiles; ++i) {
+        const QImage tile(folder + QStringLiteral("/2_%1.jpg").arg(i));
+        QCOMPARE(tile.size(), QSize(side, side));
+    }
+    const long tileKiB = long(side) * side * 4 / 1024;
+    qInfo("peak %ld MiB for %d tiles of %ld MiB", peakKiB / 1024, tiles, tileKiB / 1024);
+    QVERIFY2(peakKiB < 4 * tileKiB, qPrintable(QStringLiteral("%1 MiB").arg(peakKiB / 1024)));
+}
+
 #include "tst_Updater.moc"
