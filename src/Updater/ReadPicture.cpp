@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace {
 
@@ -64,6 +65,29 @@ QImage cuttable(QImage picture)
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+// A PNG whose chunk announces more bytes than the file has left is damaged;
+// the image library would allocate the announced size before it reads (a
+// few hundred bytes of file asking for gigabytes). Empty when the chunks
+// fit or the file is no PNG.
+QString pngChunkDamage(const QByteArray &data)
+{
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (!data.startsWith(QByteArray::fromRawData(signature, 8)))
+        return QString();
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    qint64 at = 8;
+    while (at + 8 <= data.size()) {
+        const qint64 length = qFromBigEndian<quint32>(bytes + at);
+        const QByteArray type = data.mid(int(at) + 4, 4);
+        if (length + 12 > data.size() - at)
+            return QStringLiteral("the picture is damaged: a chunk announces %1 bytes, more than the file holds").arg(length);
+        at += length + 12;
+        if (type == "IEND")
+            break;
+    }
+    return QString();
+}
+
 void logSize(const QImage &picture)
 {
     qCDebug(lcUpdater).noquote() << QStringLiteral("读出图片大小:(%1, %2)").arg(picture.width()).arg(picture.height());
@@ -86,8 +110,10 @@ QImage readPicture(const QString &path)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     QImage picture;
-    QString damage;
-    if (reader.size().isValid() && !withinLimits(reader.size())) {
+    QString damage = pngChunkDamage(data);
+    if (!damage.isEmpty()) {
+        // Not handed to the image library at all.
+    } else if (reader.size().isValid() && !withinLimits(reader.size())) {
         damage = QStringLiteral("the picture is larger than %1 x %2 pixels (%3 x %4)")
                      .arg(MaxPictureSide).arg(MaxPicturePixels / MaxPictureSide)
                      .arg(reader.size().width()).arg(reader.size().height());
