@@ -88,6 +88,17 @@ QString pngChunkDamage(const QByteArray &data)
     return QString();
 }
 
+// A GIF is decoded onto its logical screen, which the image library does not
+// report as the picture's size: a few bytes can ask for a screen of 65535 x
+// 65535. Invalid for bytes of other kinds.
+QSize gifScreen(const QByteArray &data)
+{
+    if (data.size() < 10 || !(data.startsWith("GIF87a") || data.startsWith("GIF89a")))
+        return QSize();
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    return QSize(qFromLittleEndian<quint16>(bytes + 6), qFromLittleEndian<quint16>(bytes + 8));
+}
+
 void logSize(const QImage &picture)
 {
     qCDebug(lcUpdater).noquote() << QStringLiteral("读出图片大小:(%1, %2)").arg(picture.width()).arg(picture.height());
@@ -111,12 +122,14 @@ QImage readPicture(const QString &path)
     QImageReader reader(&buffer);
     QImage picture;
     QString damage = pngChunkDamage(data);
+    const QSize screen = gifScreen(data);
+    const QSize declared = screen.isValid() ? screen : reader.size();
     if (!damage.isEmpty()) {
         // Not handed to the image library at all.
-    } else if (reader.size().isValid() && !withinLimits(reader.size())) {
+    } else if (declared.isValid() && !withinLimits(declared)) {
         damage = QStringLiteral("the picture is larger than %1 x %2 pixels (%3 x %4)")
                      .arg(MaxPictureSide).arg(MaxPicturePixels / MaxPictureSide)
-                     .arg(reader.size().width()).arg(reader.size().height());
+                     .arg(declared.width()).arg(declared.height());
     } else {
         const DecodeWarnings warnings;
         if (!reader.read(&picture))

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum PictureKind { GoodPicture, MissingPicture, TextPicture, TruncatedJpeg, OversizedHeader };
+enum PictureKind { GoodPicture, MissingPicture, TextPicture, TruncatedJpeg, OversizedHeader, WideGifScreen, PngChunkBeyondFile };
 
 QByteArray jpegOf(const QImage &picture, int quality)
 {
@@ -46,6 +46,29 @@ QByteArray oversizedBmp()
         << qint32(2835) << quint32(0) << quint32(0);
     out.writeRawData("0123456789abcdef", 16);
     return data;
+}
+
+// A GIF of one 3 x 3 frame on a logical screen of 40000 x 8: the image
+// library decodes onto the screen and reports the frame's size.
+QByteArray wideGifScreen()
+{
+    return QByteArray::fromHex("474946383961"     // GIF89a
+                               "409c0800f00000"   // screen 40000 x 8, two colours
+                               "ffffff000000"     // the colours
+                               "21f9040000000000" // graphic control
+                               "2c00000000030003000002"
+                               "03a47f05003b");   // the frame and the end
+}
+
+// A good PNG whose text chunk then announces a gigabyte.
+QByteArray pngChunkBeyondFile()
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    const QByteArray chunk = QByteArray::fromHex("40000000") + "tEXt" + "comment";
+    return png.insert(png.size() - 12, chunk);
 }
 
 bool writeFile(const QString &path, const QByteArray &data)
@@ -319,6 +342,11 @@ void TestUpdater::failures_data()
     QTest::newRow("truncated JPEG") << one << int(TruncatedJpeg) << same << QString() << none << "the picture is damaged";
     QTest::newRow("picture header above the limits") << one << int(OversizedHeader) << same << QString() << none
                                                      << "the picture is larger than";
+    // Both refused from the file's bytes, before anything is decoded.
+    QTest::newRow("GIF screen above the limits") << one << int(WideGifScreen) << same << QString() << none
+                                                 << "the picture is larger than 32768 x 16384 pixels (40000 x 8)";
+    QTest::newRow("PNG chunk beyond the file") << one << int(PngChunkBeyondFile) << same << QString() << none
+                                               << "a chunk announces 1073741824 bytes";
     QTest::newRow("Info.dat missing") << QString() << int(GoodPicture) << same << QString() << none << "Info.dat is missing";
     QTest::newRow("group missing") << QString(one).replace(QStringLiteral("ScreenGroup2"), QStringLiteral("ScreenGroup3")) << int(GoodPicture)
                                    << same << QString() << none << "no screen rectangle for group 2";
@@ -383,6 +411,12 @@ void TestUpdater::failures()
     }
     case OversizedHeader:
         QVERIFY(writeFile(picturePath, oversizedBmp()));
+        break;
+    case WideGifScreen:
+        QVERIFY(writeFile(picturePath, wideGifScreen()));
+        break;
+    case PngChunkBeyondFile:
+        QVERIFY(writeFile(picturePath, pngChunkBeyondFile()));
         break;
     }
 

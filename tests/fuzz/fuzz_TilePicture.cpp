@@ -9,15 +9,20 @@
 #include "FuzzApplication.h"
 #include "ReadPicture.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cstring>
 
 namespace {
 
 QTemporaryDir *folder = nullptr;
+
+constexpr qint64 MaxHarnessPixels = qint64(4096) * 4096;
 
 // The tile's pixels against the picture's, row by row.
 void checkTile(const QImage &picture, const ScreenRect &rect, const QImage &tile)
@@ -60,6 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
+    // The tool takes wall pictures of up to 2 GiB decoded, by design; the
+    // run's bound on one allocation would count every such header. Their
+    // limit is the tool's tests' business, the rest of the reading this one's.
+    {
+        QByteArray bytes = FuzzApplication::bytes(data + 2, size - 2);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QSize declared = QImageReader(&buffer).size();
+        if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxHarnessPixels)
+            return 0;
+        // A GIF is decoded onto its logical screen (bytes 6 to 9).
+        if (bytes.startsWith("GIF") && bytes.size() >= 10
+            && qint64(qFromLittleEndian<quint16>(bytes.constData() + 6)) * qFromLittleEndian<quint16>(bytes.constData() + 8)
+                > MaxHarnessPixels)
+            return 0;
+    }
     const QString path = folder->filePath(QStringLiteral("picture"));
     {
         QFile file(path);
