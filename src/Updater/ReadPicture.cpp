@@ -88,23 +88,47 @@ QString pngChunkDamage(const QByteArray &data)
     return QString();
 }
 
-// A GIF is decoded onto its logical screen, which the image library does not
-// report as the picture's size: a few bytes can ask for a screen of 65535 x
-// 65535. Invalid for bytes of other kinds.
-QSize gifScreen(const QByteArray &data)
-{
-    if (data.size() < 10 || !(data.startsWith("GIF87a") || data.startsWith("GIF89a")))
-        return QSize();
-    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
-    return QSize(qFromLittleEndian<quint16>(bytes + 6), qFromLittleEndian<quint16>(bytes + 8));
-}
-
 void logSize(const QImage &picture)
 {
     qCDebug(lcUpdater).noquote() << QStringLiteral("读出图片大小:(%1, %2)").arg(picture.width()).arg(picture.height());
 }
 
 } // namespace
+
+QSize gifCanvas(const QByteArray &data)
+{
+    if (data.size() < 13 || !(data.startsWith("GIF87a") || data.startsWith("GIF89a")))
+        return QSize();
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const qint64 size = data.size();
+    const auto word = [bytes](qint64 at) { return int(qFromLittleEndian<quint16>(bytes + at)); };
+    const auto colourTable = [](uchar flags) { return (flags & 0x80) ? 3 * (1 << ((flags & 7) + 1)) : 0; };
+    const auto skipSubBlocks = [bytes, size](qint64 at) {
+        while (at < size) {
+            const int length = bytes[at++];
+            if (length == 0)
+                break;
+            at += length;
+        }
+        return at;
+    };
+    int width = word(6);
+    int height = word(8);
+    qint64 at = 13 + colourTable(bytes[10]);
+    while (at < size) {
+        const uchar introducer = bytes[at++];
+        if (introducer == 0x21) {
+            at = skipSubBlocks(at + 1);
+        } else if (introducer == 0x2c && at + 9 <= size) {
+            width = qMax(width, word(at) + word(at + 4));
+            height = qMax(height, word(at + 2) + word(at + 6));
+            at = skipSubBlocks(at + 9 + colourTable(bytes[at + 8]) + 1);
+        } else {
+            break;
+        }
+    }
+    return QSize(width, height);
+}
 
 QImage readPicture(const QString &path)
 {
@@ -122,8 +146,8 @@ QImage readPicture(const QString &path)
     QImageReader reader(&buffer);
     QImage picture;
     QString damage = pngChunkDamage(data);
-    const QSize screen = gifScreen(data);
-    const QSize declared = screen.isValid() ? screen : reader.size();
+    const QSize canvas = gifCanvas(data);
+    const QSize declared = canvas.isValid() ? canvas : reader.size();
     if (!damage.isEmpty()) {
         // Not handed to the image library at all.
     } else if (declared.isValid() && !withinLimits(declared)) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum PictureKind { GoodPicture, MissingPicture, TextPicture, TruncatedJpeg, OversizedHeader, WideGifScreen, PngChunkBeyondFile };
+enum PictureKind { GoodPicture, MissingPicture, TextPicture, TruncatedJpeg, OversizedHeader, WideGifScreen, FarGifFrame, PngChunkBeyondFile };
 
 QByteArray jpegOf(const QImage &picture, int quality)
 {
@@ -58,6 +58,18 @@ QByteArray wideGifScreen()
                                "21f9040000000000" // graphic control
                                "2c00000000030003000002"
                                "03a47f05003b");   // the frame and the end
+}
+
+// The same frame placed at x 40000 on a screen of 3 x 3: the image library
+// widens the screen to the frame.
+QByteArray farGifFrame()
+{
+    return QByteArray::fromHex("474946383961"
+                               "03000300f00000"
+                               "ffffff000000"
+                               "21f9040000000000"
+                               "2c409c0000030003000002"
+                               "03a47f05003b");
 }
 
 // A good PNG whose text chunk then announces a gigabyte.
@@ -345,6 +357,8 @@ void TestUpdater::failures_data()
     // Both refused from the file's bytes, before anything is decoded.
     QTest::newRow("GIF screen above the limits") << one << int(WideGifScreen) << same << QString() << none
                                                  << "the picture is larger than 32768 x 16384 pixels (40000 x 8)";
+    QTest::newRow("GIF frame beyond the limits") << one << int(FarGifFrame) << same << QString() << none
+                                                 << "the picture is larger than 32768 x 16384 pixels (40003 x 3)";
     QTest::newRow("PNG chunk beyond the file") << one << int(PngChunkBeyondFile) << same << QString() << none
                                                << "a chunk announces 1073741824 bytes";
     QTest::newRow("Info.dat missing") << QString() << int(GoodPicture) << same << QString() << none << "Info.dat is missing";
@@ -414,6 +428,9 @@ void TestUpdater::failures()
         break;
     case WideGifScreen:
         QVERIFY(writeFile(picturePath, wideGifScreen()));
+        break;
+    case FarGifFrame:
+        QVERIFY(writeFile(picturePath, farGifFrame()));
         break;
     case PngChunkBeyondFile:
         QVERIFY(writeFile(picturePath, pngChunkBeyondFile()));

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <cstring>
 
@@ -75,10 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QSize declared = QImageReader(&buffer).size();
         if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxHarnessPixels)
             return 0;
-        // A GIF is decoded onto its logical screen (bytes 6 to 9).
-        if (bytes.startsWith("GIF") && bytes.size() >= 10
-            && qint64(qFromLittleEndian<quint16>(bytes.constData() + 6)) * qFromLittleEndian<quint16>(bytes.constData() + 8)
-                > MaxHarnessPixels)
+        const QSize canvas = gifCanvas(bytes);
+        if (canvas.isValid() && qint64(canvas.width()) * canvas.height() > MaxHarnessPixels)
             return 0;
     }
     const QString path = folder->filePath(QStringLiteral("picture"));
