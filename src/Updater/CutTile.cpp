@@ -4,17 +4,39 @@
 
 #include <cstring>
 
+namespace {
+
+// A part wholly inside whose rows are 32-bit aligned, as the image library
+// asks of a shared part. 64 bits: the rectangle may lie anywhere in the int range.
+bool isShared(const QImage &picture, const ScreenRect &rect)
+{
+    const qint64 left = rect.x;
+    const qint64 top = rect.y;
+    const qint64 bytesPerPixel = picture.depth() / 8;
+    return left >= 0 && top >= 0 && left + rect.w <= picture.width() && top + rect.h <= picture.height()
+        && (left * bytesPerPixel) % 4 == 0;
+}
+
+} // namespace
+
+qint64 cutTileBytes(const QImage &picture, const ScreenRect &rect)
+{
+    if (isShared(picture, rect) || rect.w <= 0 || rect.h <= 0)
+        return 0;
+    // Rows are padded to 32 bits.
+    const qint64 rowBytes = (qint64(rect.w) * picture.depth() + 31) / 32 * 4;
+    return rowBytes * rect.h;
+}
+
 QImage cutTile(const QImage &picture, const ScreenRect &rect)
 {
-    // 64 bits: the rectangle may lie anywhere in the int range.
     const qint64 left = rect.x;
     const qint64 top = rect.y;
     const qint64 right = left + rect.w;
     const qint64 bottom = top + rect.h;
     const qint64 bytesPerPixel = picture.depth() / 8;
 
-    // A shared part needs its rows 32-bit aligned as the image library asks.
-    if (left >= 0 && top >= 0 && right <= picture.width() && bottom <= picture.height() && (left * bytesPerPixel) % 4 == 0)
+    if (isShared(picture, rect))
         return QImage(picture.constScanLine(int(top)) + left * bytesPerPixel, rect.w, rect.h, picture.bytesPerLine(),
                       picture.format());
 

@@ -9,3 +9,6 @@
 // picture's memory (picture must outlive it); any other is a copy, null when
 // it cannot be allocated.
 QImage cutTile(const QImage &picture, const ScreenRect &rect);
+
+// The bytes cutTile allocates for rect: 0 for a part it shares.
+qint64 cutTileBytes(const QImage &picture, const ScreenRect &rect);

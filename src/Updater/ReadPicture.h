@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // The largest wall picture the tool decodes (a side, and all its pixels); a
@@ -15,3 +17,8 @@ constexpr qint64 MaxPicturePixels = qint64(32768) * 16384;
 // with one log line, when the file cannot be read, is not a picture, is
 // damaged (a truncated JPEG included) or is above the limits.
 QImage readPicture(const QString &path);
+
+// What a GIF is decoded onto: its logical screen, widened to every frame's
+// extent. The image library reports a frame's size and allocates this. Invalid
+// for bytes that are no GIF.
+QSize gifCanvas(const QByteArray &data);

@@ -13,6 +13,7 @@
 #include "ReadPicture.h"
 #include "ReadScreenData.h"
 #include "ScaleScreenRect.h"
+#include "TileMemoryBudget.h"
 #include "UpdaterLog.h"
 
 #include <QByteArray>
@@ -32,6 +33,10 @@ enum ExitCode { ExitRefused = 0, ExitDone = 1, ExitFailed = 2 };
 
 // The program path and six arguments.
 constexpr int ArgumentCount = 7;
+
+// Tile copies held at once while cutting on every core; a larger tile is cut
+// alone.
+constexpr qint64 MaxTileBytesAtOnce = qint64(512) * 1024 * 1024;
 
 ScreenRects screenRects;
 
@@ -107,11 +112,18 @@ int clipImage(const QStringList &args)
         tiles.append(Tile{it.key(), *scaled, folder + QStringLiteral("/%1_%2.jpg").arg(group).arg(it.key()), QSize(), QString()});
     }
 
-    // Decoding was the one serial step; the tiles are cut and encoded on all cores.
-    QtConcurrent::blockingMap(tiles, [&picture](Tile &tile) {
-        const QImage image = cutTile(picture, tile.rect);
-        tile.size = image.size();
-        tile.error = saveTile(image, tile.path);
+    // Decoding was the one serial step; the tiles are cut and encoded on all
+    // cores, as many at once as their copies fit the budget.
+    TileMemoryBudget budget(MaxTileBytesAtOnce);
+    QtConcurrent::blockingMap(tiles, [&picture, &budget](Tile &tile) {
+        const qint64 bytes = cutTileBytes(picture, tile.rect);
+        budget.acquire(bytes);
+        {
+            const QImage image = cutTile(picture, tile.rect);
+            tile.size = image.size();
+            tile.error = saveTile(image, tile.path);
+        }
+        budget.release(bytes);
     });
 
     for (const Tile &tile : qAsConst(tiles)) {

@@ -20,6 +20,12 @@
 #include <QVector>
 
 #include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 class UpdaterLauncher
 {
@@ -47,12 +53,56 @@ public:
         settings.sync();
     }
 
-    Run run(const QStringList &arguments) const
+    QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_MESSAGE_PATTERN"})
             environment.remove(QString::fromLatin1(name));
+        return environment;
+    }
+
+    // The tool's peak resident memory in KiB, as the system counted it for
+    // this one process; -1 when it could not be run or did not end by itself.
+    // Its output goes to outputPath.
+    long runMeasuringMemory(const QStringList &arguments, const QString &outputPath, int *exitCode) const
+    {
+        QList<QByteArray> argumentBytes{QFile::encodeName(program())};
+        for (const QString &argument : arguments)
+            argumentBytes << argument.toLocal8Bit();
+        QList<QByteArray> environmentBytes;
+        for (const QString &entry : environment().toStringList())
+            environmentBytes << entry.toLocal8Bit();
+        std::vector<char *> argv;
+        for (QByteArray &argument : argumentBytes)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<char *> envp;
+        for (QByteArray &entry : environmentBytes)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        const QByteArray output = QFile::encodeName(outputPath);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        struct rusage usage = {};
+        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status))
+            return -1;
+        *exitCode = WEXITSTATUS(status);
+        return usage.ru_maxrss;
+    }
+
+    Run run(const QStringList &arguments) const
+    {
+        const QProcessEnvironment environment = this->environment();
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum PictureKind { GoodPicture, MissingPicture, TextPicture, TruncatedJpeg, OversizedHeader };
+enum PictureKind { GoodPicture, MissingPicture, TextPicture, TruncatedJpeg, OversizedHeader, WideGifScreen, FarGifFrame, PngChunkBeyondFile };
 
 QByteArray jpegOf(const QImage &picture, int quality)
 {
@@ -46,6 +46,41 @@ QByteArray oversizedBmp()
         << qint32(2835) << quint32(0) << quint32(0);
     out.writeRawData("0123456789abcdef", 16);
     return data;
+}
+
+// A GIF of one 3 x 3 frame on a logical screen of 40000 x 8: the image
+// library decodes onto the screen and reports the frame's size.
+QByteArray wideGifScreen()
+{
+    return QByteArray::fromHex("474946383961"     // GIF89a
+                               "409c0800f00000"   // screen 40000 x 8, two colours
+                               "ffffff000000"     // the colours
+                               "21f9040000000000" // graphic control
+                               "2c00000000030003000002"
+                               "03a47f05003b");   // the frame and the end
+}
+
+// The same frame placed at x 40000 on a screen of 3 x 3: the image library
+// widens the screen to the frame.
+QByteArray farGifFrame()
+{
+    return QByteArray::fromHex("474946383961"
+                               "03000300f00000"
+                               "ffffff000000"
+                               "21f9040000000000"
+                               "2c409c0000030003000002"
+                               "03a47f05003b");
+}
+
+// A good PNG whose text chunk then announces a gigabyte.
+QByteArray pngChunkBeyondFile()
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    const QByteArray chunk = QByteArray::fromHex("40000000") + "tEXt" + "comment";
+    return png.insert(png.size() - 12, chunk);
 }
 
 bool writeFile(const QString &path, const QByteArray &data)
@@ -80,6 +115,7 @@ private slots:
     void tilesMatchImageMagick_data();
     void tilesMatchImageMagick();
     void wallOf16MatchesImageMagick();
+    void largeTilesWithinAMemoryBound();
     void failures_data();
     void failures();
 
@@ -318,6 +354,13 @@ void TestUpdater::failures_data()
     QTest::newRow("truncated JPEG") << one << int(TruncatedJpeg) << same << QString() << none << "the picture is damaged";
     QTest::newRow("picture header above the limits") << one << int(OversizedHeader) << same << QString() << none
                                                      << "the picture is larger than";
+    // Both refused from the file's bytes, before anything is decoded.
+    QTest::newRow("GIF screen above the limits") << one << int(WideGifScreen) << same << QString() << none
+                                                 << "the picture is larger than 32768 x 16384 pixels (40000 x 8)";
+    QTest::newRow("GIF frame beyond the limits") << one << int(FarGifFrame) << same << QString() << none
+                                                 << "the picture is larger than 32768 x 16384 pixels (40003 x 3)";
+    QTest::newRow("PNG chunk beyond the file") << one << int(PngChunkBeyondFile) << same << QString() << none
+                                               << "a chunk announces 1073741824 bytes";
     QTest::newRow("Info.dat missing") << QString() << int(GoodPicture) << same << QString() << none << "Info.dat is missing";
     QTest::newRow("group missing") << QString(one).replace(QStringLiteral("ScreenGroup2"), QStringLiteral("ScreenGroup3")) << int(GoodPicture)
                                    << same << QString() << none << "no screen rectangle for group 2";
@@ -383,6 +426,15 @@ void TestUpdater::failures()
     case OversizedHeader:
         QVERIFY(writeFile(picturePath, oversizedBmp()));
         break;
+    case WideGifScreen:
+        QVERIFY(writeFile(picturePath, wideGifScreen()));
+        break;
+    case FarGifFrame:
+        QVERIFY(writeFile(picturePath, farGifFrame()));
+        break;
+    case PngChunkBeyondFile:
+        QVERIFY(writeFile(picturePath, pngChunkBeyondFile()));
+        break;
     }
 
     const UpdaterLauncher::Run run = launch(call(picturePath, reference.at(0), reference.at(1), "2", folder));
@@ -399,4 +451,32 @@ void TestUpdater::failures()
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
+// Tiles that are copies (they reach past the picture) of 256 MiB each: cut
+// on every core at once they would take 1.5 GiB; the tool holds at most
+// 512 MiB of tile copies beside the picture and the encoder.
+void TestUpdater::largeTilesWithinAMemoryBound()
+{
+    const int tiles = 6;
+    const int side = 8192;
+    const QString folder = m_launcher->path(QStringLiteral("large"));
+    QVector<std::optional<ScreenRect>> rects;
+    for (int i = 0; i < tiles; ++i)
+        rects.append(ScreenRect{-i * 2, 0, side, side});
+    UpdaterLauncher::writeInfo(folder, 2, rects);
+    const QString picture = pngPicture(QSize(64, 64));
+    int exitCode = -1;
+    const long peakKiB = m_launcher->runMeasuringMemory(call(picture, QStringLiteral("64"), QStringLiteral("64"),
+                                                              QStringLiteral("2"), folder),
+                                                         m_launcher->path(QStringLiteral("large.log")), &exitCode);
+    QVERIFY(peakKiB > 0);
+    QCOMPARE(exitCode, 1);
+    for (int i = 0; i < tiles; ++i) {
+        const QImage tile(folder + QStringLiteral("/2_%1.jpg").arg(i));
+        QCOMPARE(tile.size(), QSize(side, side));
+    }
+    const long tileKiB = long(side) * side * 4 / 1024;
+    qInfo("peak %ld MiB for %d tiles of %ld MiB", peakKiB / 1024, tiles, tileKiB / 1024);
+    QVERIFY2(peakKiB < 4 * tileKiB, qPrintable(QStringLiteral("%1 MiB").arg(peakKiB / 1024)));
+}
+
 #include "tst_Updater.moc"

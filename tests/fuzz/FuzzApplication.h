@@ -5,11 +5,14 @@
 // that reports every bad input would spend the run writing to the terminal;
 // set FUZZ_VERBOSE=1 to see the messages).
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
 #include <QString>
 #include <QtGlobal>
 
@@ -56,6 +59,27 @@ inline void quietHandler(QtMsgType type, const QMessageLogContext &, const QStri
     }
 }
 
+// The image plugins and the libraries they load, with their thread-local
+// storage, before the first input: LeakSanitizer's check (clang 14 with
+// glibc 2.36) reads a thread's dynamic TLS blocks, and one that a library
+// loaded while libFuzzer runs its leak checks creates is read as garbage; the
+// check's tracer then takes a segmentation fault ("Tracer caught signal 11",
+// "LeakSanitizer has encountered a fatal error").
+inline void loadImagePlugins()
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    for (const QByteArray &format : QImageWriter::supportedImageFormats()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, format).write(picture))
+            continue;
+        buffer.close();
+        QImage::fromData(bytes, format);
+    }
+}
+
 // App is QCoreApplication, QGuiApplication or QApplication. The application
 // is never deleted: it lives as long as the process, as in the programs.
 template<typename App>
@@ -71,6 +95,7 @@ App &make()
         static char name[] = "fuzz";
         static char *argv[] = {name, nullptr};
         App *made = new App(argc, argv);
+        loadImagePlugins();
         if constexpr (std::is_base_of<QGuiApplication, App>::value) {
             // The first font loads the system's font configuration.
             const QFont font;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 QSize BackgroundFit::fittedSize(const QSize &size)
 {
@@ -31,6 +32,24 @@ bool BackgroundFit::isWholeJpeg(const QByteArray &bytes)
     return scan >= 0 && bytes.indexOf(QByteArrayLiteral("\xff\xd9"), scan + 2) > scan;
 }
 
+bool BackgroundFit::pngChunksFit(const QByteArray &bytes)
+{
+    if (!bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n")))
+        return true;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    qint64 at = 8;
+    while (at + 8 <= bytes.size()) {
+        const qint64 length = qFromBigEndian<quint32>(data + at);
+        if (length + 12 > bytes.size() - at)
+            return false;
+        const bool end = bytes.mid(int(at) + 4, 4) == "IEND";
+        at += length + 12;
+        if (end)
+            break;
+    }
+    return true;
+}
+
 bool BackgroundFit::readFile(const QString &path, QImage *picture, qint64 *fileBytes)
 {
     *picture = QImage();
@@ -42,6 +61,8 @@ bool BackgroundFit::readFile(const QString &path, QImage *picture, qint64 *fileB
     if (file.size() <= 0 || file.size() > MaxFileBytes)
         return false;
     const QByteArray bytes = file.read(MaxFileBytes);
+    if (!pngChunksFit(bytes))
+        return false;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -31,4 +31,8 @@ public:
     static bool readFile(const QString &path, QImage *picture, qint64 *fileBytes = nullptr);
     // False for JPEG bytes cut off before the end of their last scan.
     static bool isWholeJpeg(const QByteArray &bytes);
+    // False for PNG bytes with a chunk that announces more bytes than follow:
+    // the image library allocates the announced size before it reads, so a
+    // few hundred bytes could ask for gigabytes. True for bytes of other kinds.
+    static bool pngChunksFit(const QByteArray &bytes);
 };

@@ -1,7 +1,9 @@
 #include "Scene/SceneSnapshot.h"
 
+#include "EditWindow/BackgroundFit.h"
 #include "UICanvasView.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPixmap>
@@ -13,7 +15,15 @@ QString SceneSnapshot::path(int group, int scene)
 
 QIcon SceneSnapshot::thumbnail(int group, int scene)
 {
-    QImageReader reader(path(group, scene));
+    QFile file(path(group, scene));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly) && file.size() <= BackgroundFit::MaxFileBytes)
+        bytes = file.read(BackgroundFit::MaxFileBytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!BackgroundFit::pngChunksFit(bytes))
+        return QIcon(QStringLiteral(":/images/scene_lose"));
     // The header first: only a sane size is decoded.
     const QSize size = reader.size();
     if (size.isValid() && size.width() <= MaxSide && size.height() <= MaxSide) {

@@ -3,9 +3,11 @@
 #include "DeviceConfigManage.h"
 #include "KestraneLogging.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -148,8 +150,19 @@ QImage VodaCommunication::downloadBKG(int groupIndex, int n, int outputPort, int
         qCWarning(lcKestrane) << "downloadBKG: the tile is not a JPEG";
         return QImage();
     }
+    // The size from the header first: the device's answer alone must not
+    // make the client allocate gigabytes.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "JPEG");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxTileSide || size.height() > MaxTileSide) {
+        qCWarning(lcKestrane) << "downloadBKG: the tile's size is not a screen's:" << size;
+        return QImage();
+    }
     QImage tile;
-    if (!tile.loadFromData(bytes, "JPEG"))
+    if (!reader.read(&tile))
         qCWarning(lcKestrane) << "downloadBKG: the tile does not decode";
     return tile;
 }

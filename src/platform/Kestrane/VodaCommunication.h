@@ -13,6 +13,10 @@ class KESTRANE_EXPORT VodaCommunication : public QObject
     Q_OBJECT
 
 public:
+    // A tile is one screen's part of the background: a side beyond this
+    // comes from a damaged answer and is not decoded.
+    static constexpr int MaxTileSide = 8192;
+
     static VodaCommunication *getInstance();
 
     // An absolute private folder of the current user (mode 0700, owned by
@@ -31,7 +35,8 @@ public:
     bool upgrade(const QByteArray &body);
     // Background picture: the tile of one screen (output port outputPort,
     // the n-th valid screen of group groupIndex) as the device shows it; a
-    // null image when the device has none, refused, or sent no JPEG. The
+    // null image when the device has none, refused, or sent no JPEG of at
+    // most MaxTileSide on a side. The
     // last argument is the caller's and is not sent.
     QImage downloadBKG(int groupIndex, int n, int outputPort, int flag);
 

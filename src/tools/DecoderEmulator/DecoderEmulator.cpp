@@ -9,9 +9,6 @@
 #include <google/protobuf/stubs/logging.h>
 
 namespace {
-// Connections beyond this are refused at once: a client that opens them in
-// a loop cannot use up the emulator's descriptors.
-constexpr int MaxConnections = 64;
 
 // A request body that does not parse is the emulator's note, not a line of
 // the runtime's on standard error.
@@ -88,11 +85,31 @@ quint16 DecoderEmulator::port() const
     return m_server ? m_server->serverPort() : 0;
 }
 
+// A full decoder still lets a real client in: the oldest connection that has
+// not logged in (one that stays silent, most likely) makes room. Logged-in
+// clients are never dropped for a newcomer; a client that opens connections
+// in a loop cannot use up the emulator's descriptors.
+bool DecoderEmulator::makeRoom()
+{
+    const int bound = qMax(1, m_limits.maxConnections);
+    if (m_connections.size() < bound)
+        return true;
+    DecoderEmulatorConnection* oldest = nullptr;
+    for (DecoderEmulatorConnection* c : qAsConst(m_connections)) {
+        if (!c->isLoggedIn() && (!oldest || c->serial() < oldest->serial()))
+            oldest = c;
+    }
+    if (!oldest)
+        return false;
+    oldest->closeWithReason(QStringLiteral("room made for a new connection (%1 open)").arg(m_connections.size()));
+    return m_connections.size() < bound;
+}
+
 void DecoderEmulator::onNewConnection()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket* socket = m_server->nextPendingConnection();
-        if (m_connections.size() >= MaxConnections) {
+        if (!makeRoom()) {
             log(QStringLiteral("client %1:%2 refused: %3 connections open")
                     .arg(socket->peerAddress().toString())
                     .arg(socket->peerPort())
@@ -101,7 +118,7 @@ void DecoderEmulator::onNewConnection()
             socket->deleteLater();
             continue;
         }
-        auto* connection = new DecoderEmulatorConnection(this, socket);
+        auto* connection = new DecoderEmulatorConnection(this, socket, ++m_nextSerial);
         m_connections.insert(connection);
         connect(connection, &DecoderEmulatorConnection::closed, this, &DecoderEmulator::connectionClosed);
         log(QStringLiteral("client %1 connected").arg(connection->peer()));

@@ -12,24 +12,31 @@ class QTcpSocket;
 class QTimer;
 
 // One client of the emulated decoder: reads its requests a chunk at a time
-// and plays the answers' steps in order, each after its pause. A client that
-// sends a frame too large, or stops taking its answers, is closed; nothing
-// it sends ends the emulator.
+// and plays the answers' steps in order, each after its pause.
+//
+// Nothing a client does makes the emulator hold much for it, and nothing it
+// sends ends the emulator: a few requests are answered per turn, so that
+// others get theirs; a client that does not take its answers is not read
+// from until it does, and closed when they pile up; one that does not log in
+// in time, or announces a large request before its login, is closed. The
+// bounds are the emulator's limits().
 class DecoderEmulatorConnection : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int ReadChunk = 64 * 1024;
-    // Unsent answers above which the client counts as not reading.
-    static constexpr qint64 MaxUnsentBytes = 16 * 1024 * 1024;
+    // Answers waiting for their pause (a delay fault); the client is not read
+    // from while this many wait.
     static constexpr int MaxPendingSteps = 4096;
     static constexpr int FinishTimeoutMs = 10000;
 
-    DecoderEmulatorConnection(DecoderEmulator* emulator, QTcpSocket* socket);
+    // serial orders the connections by age.
+    DecoderEmulatorConnection(DecoderEmulator* emulator, QTcpSocket* socket, quint64 serial);
     ~DecoderEmulatorConnection() override;
 
     QString peer() const { return m_peer; }
+    quint64 serial() const { return m_serial; }
     bool isLoggedIn() const { return m_reader.session().loggedIn; }
     // Written at once, ahead of any answer still waiting for its pause.
     void sendRaw(const QByteArray& bytes);
@@ -39,8 +46,14 @@ signals:
     void closed(DecoderEmulatorConnection* connection);
 
 private:
-    void onReadyRead();
+    // Answers this client for one turn: at most requestsPerTurn requests.
+    void serve();
+    void queueTurn();
+    bool mayRead() const;
     void advance();
+    // Closes a client whose answers pile up, stops reading one that lags.
+    void checkOutput();
+    void onBytesWritten();
     // Sends what is written, then closes; moveTo is where the decoder listens next.
     void finish(const QString& reason, const QString& moveTo);
     void onDisconnected();
@@ -48,9 +61,13 @@ private:
     DecoderEmulator* m_emulator;
     QTcpSocket* m_socket;
     QString m_peer;
+    quint64 m_serial;
     DecoderRequestReader m_reader;
     QList<DecoderFaults::Step> m_steps;
     QTimer* m_stepTimer;
+    QTimer* m_loginTimer;
+    bool m_turnQueued = false;
+    bool m_readingPaused = false;
     bool m_finishing = false;
     bool m_closedSignalled = false;
 };

@@ -27,9 +27,23 @@ public:
         QString closeReason;
     };
 
+    // A login is a few dozen bytes: before it a client may announce no more.
+    static constexpr quint32 DefaultMaxBodyBeforeLogin = 64 * 1024;
+
     DecoderRequestReader(DecoderModel& model, DecoderFaults& faults, DecoderJournal& journal);
 
+    // Every frame the bytes complete is answered.
     Outcome feed(const QByteArray& bytes);
+    // The bytes are kept; take() answers them.
+    void append(const QByteArray& bytes) { m_reader.append(bytes); }
+    // Answers at most maxFrames of the frames held (outcome.frames says how
+    // many); fewer when no more is complete.
+    Outcome take(int maxFrames);
+    // Whether a whole frame waits to be answered; false when only a part of one is held.
+    bool hasFrame() const;
+    int bufferedBytes() const { return m_reader.bufferedBytes(); }
+    // The largest body a client may announce before it has logged in.
+    void setMaxBodyBeforeLogin(quint32 bytes) { m_maxBodyBeforeLogin = bytes; }
     const DecoderModel::Session& session() const { return m_session; }
 
 private:
@@ -38,4 +52,5 @@ private:
     DecoderJournal& m_journal;
     DecoderFrameReader m_reader;
     DecoderModel::Session m_session;
+    quint32 m_maxBodyBeforeLogin = DefaultMaxBodyBeforeLogin;
 };

@@ -2,6 +2,7 @@
 
 #include "DeviceModel.h"
 #include "EmulatorRequestHandler.h"
+#include "LoginThrottle.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -50,11 +51,12 @@ public:
         int outputCloseBytes = 16 * 1024 * 1024;
         // Requests served from one client before the others get their turn.
         int requestsPerTurn = 8;
-        // Refused password proofs on one connection: after this many each
-        // further proof waits loginFailureDelayMs before it is checked ...
+        // Refused password proofs for one account from one address, over all
+        // its connections: after this many each further proof waits
+        // loginFailureDelayMs before it is checked ...
         int loginFailuresBeforeDelay = 3;
         int loginFailureDelayMs = 2000;
-        // ... and at this many the link is closed.
+        // ... and from this many on every refusal closes the link.
         int maxLoginFailures = 6;
     };
 
@@ -193,6 +195,7 @@ private:
     QStringList m_journal;
     QString m_error;
     Limits m_limits;
+    LoginThrottle m_loginThrottle;
     bool m_searchWanted = false;
     quint16 m_searchPortWanted = 0;
     bool m_stalled = false;

@@ -6,6 +6,7 @@
 #include <QCborValue>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
@@ -74,8 +75,7 @@ void EmulatorConnection::closeWithReason(const QString& reason)
     m_mode = Mode::Closing;
     m_emulator->log(QStringLiteral("client %1 closed: %2").arg(m_peer, reason));
     m_closedSignalled = true;
-    m_pending.clear();
-    m_pendingProofs = 0;
+    dropPending();
     m_socket->abort();
     emit closed(this);
 }
@@ -83,8 +83,7 @@ void EmulatorConnection::closeWithReason(const QString& reason)
 void EmulatorConnection::finish(const QString& reason)
 {
     m_mode = Mode::Closing;
-    m_pending.clear();
-    m_pendingProofs = 0;
+    dropPending();
     m_delayTimer->stop();
     m_loginTimer->stop();
     m_httpTimer->stop();
@@ -214,22 +213,29 @@ void EmulatorConnection::handleMessage(const QByteArray& payload)
     }
     request.due = m_clock.elapsed() + m_emulator->replyDelay();
     request.checksProof = EmulatorRequestHandler::checksProof(request.op);
+    if (request.checksProof)
+        request.throttleKey = LoginThrottle::key(request.args.value(QStringLiteral("name")).toString(),
+                                                 m_socket->peerAddress().toString());
     schedule(request);
 }
 
 void EmulatorConnection::schedule(Pending request)
 {
     const DeviceEmulator::Limits& limits = m_emulator->limits();
-    // After a few refused proofs every further try waits, each behind the one
-    // before it, so that sending many at once gains nothing.
-    if (request.checksProof && m_session.failedProofs + m_pendingProofs >= limits.loginFailuresBeforeDelay) {
-        const qint64 after = m_pending.isEmpty() ? request.due : qMax(request.due, m_pending.last().due);
-        request.due = after + qMax(0, limits.loginFailureDelayMs);
-        if (!m_slowedLogged) {
-            m_slowedLogged = true;
-            m_emulator->log(QStringLiteral("client %1: %2 refused passwords, answers slowed")
-                                .arg(m_peer)
-                                .arg(m_session.failedProofs + m_pendingProofs));
+    // After a few refused proofs for the account from this address every
+    // further try waits, each behind the one before it on any connection.
+    if (request.checksProof) {
+        const qint64 wait = m_emulator->m_loginThrottle.book(request.throttleKey, limits.loginFailuresBeforeDelay,
+                                                              limits.loginFailureDelayMs);
+        if (wait > 0) {
+            const qint64 after = m_pending.isEmpty() ? request.due : qMax(request.due, m_pending.last().due);
+            request.due = qMax(after, m_clock.elapsed() + wait);
+            if (!m_slowedLogged) {
+                m_slowedLogged = true;
+                m_emulator->log(QStringLiteral("client %1: %2 refused passwords, answers slowed")
+                                    .arg(m_peer)
+                                    .arg(m_emulator->m_loginThrottle.failures(request.throttleKey)));
+            }
         }
     }
     if (m_pending.isEmpty() && request.due <= m_clock.elapsed()) {
@@ -237,11 +243,11 @@ void EmulatorConnection::schedule(Pending request)
         return;
     }
     if (m_pending.size() >= MaxPending) {
+        if (request.checksProof)
+            m_emulator->m_loginThrottle.settle(request.throttleKey, LoginThrottle::Outcome::Unchecked);
         closeWithReason(QStringLiteral("too many requests waiting"));
         return;
     }
-    if (request.checksProof)
-        ++m_pendingProofs;
     m_pending.append(request);
     if (!m_delayTimer->isActive())
         m_delayTimer->start(int(qMax<qint64>(0, m_pending.first().due - m_clock.elapsed())));
@@ -251,16 +257,34 @@ void EmulatorConnection::runDue()
 {
     while (m_mode == Mode::Frames && !m_pending.isEmpty() && m_pending.first().due <= m_clock.elapsed()) {
         const Pending request = m_pending.takeFirst();
-        if (request.checksProof)
-            --m_pendingProofs;
         answer(request);
     }
     if (m_mode == Mode::Frames && !m_pending.isEmpty())
         m_delayTimer->start(int(qMax<qint64>(0, m_pending.first().due - m_clock.elapsed())));
 }
 
+void EmulatorConnection::dropPending()
+{
+    for (const Pending& request : qAsConst(m_pending)) {
+        if (request.checksProof)
+            m_emulator->m_loginThrottle.settle(request.throttleKey, LoginThrottle::Outcome::Unchecked);
+    }
+    m_pending.clear();
+}
+
 void EmulatorConnection::answer(const Pending& request)
 {
+    const int failedBefore = m_session.failedProofs;
+    LoginThrottle::Outcome proof = LoginThrottle::Outcome::Unchecked;
+    bool settled = !request.checksProof;
+    auto settle = [&](LoginThrottle::Outcome outcome) {
+        if (!settled) {
+            settled = true;
+            m_emulator->m_loginThrottle.settle(request.throttleKey, outcome);
+        }
+    };
+    // Every booked proof is settled, whichever way this request ends.
+    const auto unchecked = qScopeGuard([&] { settle(LoginThrottle::Outcome::Unchecked); });
     if (m_emulator->isStalled())
         return;
     const DeviceEmulator::Fault fault =
@@ -282,6 +306,14 @@ void EmulatorConnection::answer(const Pending& request)
         m_emulator->m_origin = this;
         reply = m_emulator->m_handler.handle(m_session, request.op, request.args);
         m_emulator->m_origin = nullptr;
+        if (request.checksProof) {
+            // Only a proof that passed starts the count again, not a request refused for its arguments.
+            if (m_session.failedProofs > failedBefore)
+                proof = LoginThrottle::Outcome::Refused;
+            else if (reply.ok)
+                proof = LoginThrottle::Outcome::Accepted;
+            settle(proof);
+        }
     }
     QCborMap message;
     message.insert(QStringLiteral("v"), 1);
@@ -299,9 +331,11 @@ void EmulatorConnection::answer(const Pending& request)
     if (!reply.ok)
         m_emulator->log(QStringLiteral("%1 from %2 refused: %3").arg(request.op, m_peer, reply.error));
     emit m_emulator->requestHandled(request.op, reply.ok);
-    if (request.checksProof && !reply.ok && m_mode == Mode::Frames
-        && m_session.failedProofs >= m_emulator->limits().maxLoginFailures)
-        finish(QStringLiteral("%1 refused passwords").arg(m_session.failedProofs));
+    if (proof == LoginThrottle::Outcome::Refused && m_mode == Mode::Frames) {
+        const int failures = m_emulator->m_loginThrottle.failures(request.throttleKey);
+        if (failures >= m_emulator->limits().maxLoginFailures)
+            finish(QStringLiteral("%1 refused passwords").arg(failures));
+    }
 }
 
 void EmulatorConnection::sendMessage(const QCborMap& message)

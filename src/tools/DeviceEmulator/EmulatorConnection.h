@@ -20,8 +20,9 @@ class QTimer;
 // Nothing a client does makes the emulator hold much for it: input is read
 // a chunk at a time and never more than one frame is kept; a client that
 // does not read its answers is not read from until it does; a client that
-// does not log in in time, or keeps guessing passwords, is closed. The bounds
-// are the emulator's limits().
+// does not log in in time, or keeps guessing passwords (counted per account
+// and address over all connections), is closed. The bounds are the
+// emulator's limits().
 class EmulatorConnection : public QObject
 {
     Q_OBJECT
@@ -61,6 +62,8 @@ private:
         QString op;
         QCborMap args;
         bool checksProof = false;
+        // The account and address the proof counts for.
+        QString throttleKey;
     };
 
     void serve();
@@ -70,6 +73,8 @@ private:
     void processHttp();
     void handleMessage(const QByteArray& payload);
     void schedule(Pending request);
+    // Drops the requests not answered yet; their proofs were never checked.
+    void dropPending();
     void runDue();
     void answer(const Pending& request);
     void sendMessage(const QCborMap& message);
@@ -86,8 +91,6 @@ private:
     QByteArray m_buffer;
     EmulatorRequestHandler::Session m_session;
     QList<Pending> m_pending;
-    // Proof checks among m_pending: they count toward the slow-down before they are answered.
-    int m_pendingProofs = 0;
     QTimer* m_delayTimer;
     QTimer* m_httpTimer;
     QTimer* m_loginTimer;

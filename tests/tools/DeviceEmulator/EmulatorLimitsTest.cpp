@@ -288,3 +288,67 @@ void EmulatorLimitsTest::wrongPasswordsAreSlowedThenClosed()
     QVERIFY(logged(logs, QStringLiteral("3 refused passwords")));
     QVERIFY(isOk(other.call(QStringLiteral("heartbeat"))));
 }
+
+// Reconnecting gains a guesser nothing: the count is the account's from the
+// address, over every connection it opens.
+void EmulatorLimitsTest::guessesOverNewConnectionsAreRefused()
+{
+    DeviceEmulator emulator;
+    DeviceEmulator::Limits limits;
+    limits.loginFailuresBeforeDelay = 2;
+    limits.loginFailureDelayMs = 1500;
+    limits.maxLoginFailures = 3;
+    emulator.setLimits(limits);
+    QVERIFY(emulator.start(QHostAddress::LocalHost));
+    QSignalSpy logs(&emulator, &DeviceEmulator::logMessage);
+    QSignalSpy handled(&emulator, &DeviceEmulator::requestHandled);
+    FrameClient other;
+    QVERIFY(other.connectTo(emulator.port()));
+    QVERIFY(other.login(kUser, kPassword));
+
+    // Two fast guesses, each on a fresh connection that the guesser ends.
+    for (int i = 0; i < limits.loginFailuresBeforeDelay; ++i) {
+        FrameClient guesser;
+        QVERIFY(guesser.connectTo(emulator.port()));
+        QVERIFY(!guesser.login(kUser, QStringLiteral("guess-%1").arg(i)));
+    }
+    QVERIFY(!logged(logs, QStringLiteral("answers slowed")));
+
+    // The next guess on another fresh connection is held back (the other
+    // client gets three answers first), refused, and ends that link.
+    {
+        FrameClient guesser;
+        QVERIFY(guesser.connectTo(emulator.port()));
+        QVERIFY(isOk(guesser.call(QStringLiteral("hello"))));
+        handled.clear();
+        QCborMap args;
+        args.insert(QStringLiteral("name"), kUser);
+        args.insert(QStringLiteral("proof"), QByteArray(32, 'g'));
+        const qint64 guess = guesser.request(QStringLiteral("login"), args);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(isOk(other.call(QStringLiteral("heartbeat"))));
+        QCOMPARE(guesser.waitReply(guess, 20000).value(QStringLiteral("err")).toString(), QStringLiteral("login refused"));
+        QCOMPARE(handled.count(), 4);
+        QVERIFY(logged(logs, QStringLiteral("answers slowed")));
+        QVERIFY(guesser.waitClosed());
+        QVERIFY(logged(logs, QStringLiteral("3 refused passwords")));
+    }
+    // From now on a single wrong guess ends a fresh link.
+    {
+        FrameClient guesser;
+        QVERIFY(guesser.connectTo(emulator.port()));
+        QVERIFY(!guesser.login(kUser, QStringLiteral("guess-again")));
+        QVERIFY(guesser.waitClosed());
+    }
+    // The right password still works once the wait has passed, and starts the count again.
+    FrameClient owner;
+    QVERIFY(owner.connectTo(emulator.port()));
+    QVERIFY(owner.login(kUser, kPassword));
+    FrameClient later;
+    QVERIFY(later.connectTo(emulator.port()));
+    logs.clear();
+    QVERIFY(!later.login(kUser, QStringLiteral("typo")));
+    QVERIFY(!logged(logs, QStringLiteral("answers slowed")));
+    QVERIFY(later.login(kUser, kPassword));
+    QVERIFY(isOk(other.call(QStringLiteral("heartbeat"))));
+}

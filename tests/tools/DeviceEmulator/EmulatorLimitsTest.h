@@ -17,4 +17,5 @@ private slots:
     void notificationsForAClientThatNeverReads();
     void floodDoesNotHoldBackAnotherClient();
     void wrongPasswordsAreSlowedThenClosed();
+    void guessesOverNewConnectionsAreRefused();
 };
