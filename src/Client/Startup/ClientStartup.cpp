@@ -9,16 +9,15 @@
 
 #include "QtSingleApplication.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSettings>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
-
-#include <QApplication>
 
 int ClientStartup::languageCode(int stored, const QString &localeName)
 {
