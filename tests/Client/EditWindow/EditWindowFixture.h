@@ -7,6 +7,7 @@
 #include "ClientTestDialogs.h"
 #include "ClientTestEnv.h"
 #include "KestraneFixture.h"
+#include "MainWindowSession.h"
 
 #include "ControlChannel.h"
 #include "EditWindow/EditWindow.h"
@@ -90,16 +91,7 @@ public:
 
     void close()
     {
-        if (MainWindow::isInstanceCreated()) {
-            QPointer<MainWindow> main = MainWindow::getInstance();
-            main->close();
-            QTRY_VERIFY(main.isNull());
-        }
-        PreviewManage::getInstance()->stopPreview();
-        DeviceConfigManage *device = DeviceConfigManage::getInstance();
-        device->setAutoHeart(false);
-        device->stopHeart();
-        device->closeConnection();
+        MainWindowSession::closeClient();
         m_control.reset();
         m_device.reset();
         window = nullptr;
