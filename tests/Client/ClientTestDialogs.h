@@ -10,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMenu>
 #include <QTimer>
@@ -114,5 +116,75 @@ inline void chooseFirstMenuEntry(bool *shown)
     });
     timer->start();
 }
+
+// Types path into the file dialog's name field and presses Return, as the
+// operator does; false when the dialog has no such field.
+inline bool typeFileName(QFileDialog *files, const QString &path)
+{
+    auto *edit = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!edit)
+        return false;
+    edit->clear();
+    QTest::keyClicks(edit, path);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+// Answers the next modal, which must be a file dialog, with path; look runs
+// on the dialog first.
+inline void answerFileDialog(const QString &path, std::function<void(QFileDialog *)> look = nullptr)
+{
+    answerNextModal([path, look](QWidget *modal) {
+        auto *files = qobject_cast<QFileDialog *>(modal);
+        QVERIFY2(files, "no file dialog");
+        if (look)
+            look(files);
+        QVERIFY2(typeFileName(files, path), "no file name field");
+    });
+}
+
+// Answers every modal a page opens while it lives: a file dialog gets
+// filePath typed in (cancelled when filePath is empty), a message box is
+// confirmed and its text recorded. other, when set, looks first at any modal
+// that is not a file dialog and returns true when it answered it. Lives for
+// one scope, so nothing leaks into the next test.
+class ModalAnswerer
+{
+public:
+    explicit ModalAnswerer(QString path = QString())
+        : filePath(std::move(path))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start();
+    }
+
+    QString filePath;
+    QStringList boxes;
+    std::function<bool(QWidget *)> other;
+
+private:
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            // Its overwrite question would open inside this tick, out of reach.
+            files->setOption(QFileDialog::DontConfirmOverwrite);
+            if (filePath.isEmpty() || !typeFileName(files, filePath))
+                files->reject();
+            return;
+        }
+        if (other && other(modal))
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            boxes << messageText(modal);
+            dialog->accept();
+        }
+    }
+
+    QTimer m_timer;
+};
 
 } // namespace ClientTestDialogs

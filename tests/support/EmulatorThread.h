@@ -96,21 +96,7 @@ public:
     bool connectDevice(DeviceConfigManage *device, const QString &user = KestraneFixture::adminName(),
                        const QString &password = KestraneFixture::adminPassword(), bool init = true)
     {
-        device->setRequestTimeout(KestraneFixture::RequestTimeout);
-        if (!device->connectTcpServer(QStringLiteral("127.0.0.1"), m_port))
-            return fail(device, QStringLiteral("connect"));
-        if (!device->Login(user, password))
-            return fail(device, QStringLiteral("login"));
-        if (!init)
-            return true;
-        NET_SDK::_NET_CFG cfg;
-        if (!device->getNetCfg(cfg))
-            return fail(device, QStringLiteral("getNetCfg"));
-        if (!device->getDevInfo(true))
-            return fail(device, QStringLiteral("getDevInfo"));
-        if (!device->getInitData())
-            return fail(device, QStringLiteral("getInitData"));
-        return true;
+        return KestraneFixture::connectTo(device, m_port, user, password, init, &m_error);
     }
 
     // For connections only (their receivers on the caller's thread); call
@@ -135,12 +121,6 @@ public:
     }
 
 private:
-    bool fail(DeviceConfigManage *device, const QString &step)
-    {
-        m_error = step + QStringLiteral(" failed: ") + device->lastError();
-        return false;
-    }
-
     void invoke(const std::function<void()> &work)
     {
         QMetaObject::invokeMethod(m_context, work, Qt::BlockingQueuedConnection);

@@ -71,20 +71,32 @@ public:
     bool connectDevice(DeviceConfigManage *device, const QString &user = adminName(),
                        const QString &password = adminPassword(), bool init = true)
     {
+        return connectTo(device, port(), user, password, init, &m_error);
+    }
+
+    // As connectDevice, to an emulator on 127.0.0.1 and that port; false
+    // with the failed step and the library's error in *error.
+    static bool connectTo(DeviceConfigManage *device, quint16 port, const QString &user, const QString &password,
+                          bool init, QString *error)
+    {
+        const auto fail = [device, error](const char *step) {
+            *error = QLatin1String(step) + QStringLiteral(" failed: ") + device->lastError();
+            return false;
+        };
         device->setRequestTimeout(RequestTimeout);
-        if (!device->connectTcpServer(QStringLiteral("127.0.0.1"), port()))
-            return fail(device, QStringLiteral("connect"));
+        if (!device->connectTcpServer(QStringLiteral("127.0.0.1"), port))
+            return fail("connect");
         if (!device->Login(user, password))
-            return fail(device, QStringLiteral("login"));
+            return fail("login");
         if (!init)
             return true;
         NET_SDK::_NET_CFG cfg;
         if (!device->getNetCfg(cfg))
-            return fail(device, QStringLiteral("getNetCfg"));
+            return fail("getNetCfg");
         if (!device->getDevInfo(true))
-            return fail(device, QStringLiteral("getDevInfo"));
+            return fail("getDevInfo");
         if (!device->getInitData())
-            return fail(device, QStringLiteral("getInitData"));
+            return fail("getInitData");
         return true;
     }
 
@@ -106,12 +118,6 @@ public:
     }
 
 private:
-    bool fail(DeviceConfigManage *device, const QString &step)
-    {
-        m_error = step + QStringLiteral(" failed: ") + device->lastError();
-        return false;
-    }
-
     DeviceModel::Kind m_kind;
     DeviceEmulator m_emulator;
     std::vector<std::unique_ptr<DeviceConfigManage>> m_clients;

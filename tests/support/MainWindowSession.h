@@ -81,17 +81,26 @@ public:
     // Safe to call more than once.
     void close()
     {
-        if (m_window) {
-            m_window->close();
-            QTRY_VERIFY(m_window.isNull());
+        closeClient();
+        m_device.reset();
+        AppExit::setHandler(nullptr);
+    }
+
+    // Closes the main window when there is one, stops the preview and takes
+    // the singleton's connection down: how every test over the main window
+    // ends, before its emulator goes.
+    static void closeClient()
+    {
+        if (MainWindow::isInstanceCreated()) {
+            QPointer<MainWindow> main = MainWindow::getInstance();
+            main->close();
+            QTRY_VERIFY(main.isNull());
         }
         PreviewManage::getInstance()->stopPreview();
         DeviceConfigManage *device = DeviceConfigManage::getInstance();
         device->setAutoHeart(false);
         device->stopHeart();
         device->closeConnection();
-        m_device.reset();
-        AppExit::setHandler(nullptr);
     }
 
     // Records the failure for error(); always false, for `return fail(...)`.

@@ -3,6 +3,7 @@
 #include "ui_CommunicateSettingWidget.h"
 
 #include "Common/DialogForm.h"
+#include "Common/NetAddressRule.h"
 #include "MessageBox/MessageBoxDialog.h"
 
 #include "DeviceConfigManage.h"
@@ -138,45 +139,17 @@ void CommunicateSettingWidget::on_tableWidgetSearch_currentItemChanged(QTableWid
     ui->lineEditMAC->setText(cfg.mac);
 }
 
-bool CommunicateSettingWidget::isSameSegment(const QString &ip, const QString &mask, const QString &gateway)
-{
-    const QStringList a = ip.split(QLatin1Char('.'));
-    const QStringList m = mask.split(QLatin1Char('.'));
-    const QStringList g = gateway.split(QLatin1Char('.'));
-    if (a.size() != 4 || m.size() != 4 || g.size() != 4)
-        return false;
-    for (int i = 0; i < 4; ++i) {
-        const uint octetMask = m.at(i).toUInt();
-        if ((a.at(i).toUInt() & octetMask) != (g.at(i).toUInt() & octetMask))
-            return false;
-    }
-    return true;
-}
-
 void CommunicateSettingWidget::on_pushButtonModify_clicked()
 {
     const QString ip = ui->lineEditIP_1->text().trimmed();
     const QString mask = ui->lineEditMask->text().trimmed();
     const QString gateway = ui->lineEditGateWay->text().trimmed();
     const QString mac = ui->lineEditMAC->text().trimmed();
-    if (ip.isEmpty() || !Helper::isIP(ip)) {
-        critical(tr("IP地址不正确！"));
-        ui->lineEditIP_1->setFocus();
-        return;
-    }
-    if (mask.isEmpty() || !Helper::isIP(mask)) {
-        critical(tr("子网掩码不正确！"));
-        ui->lineEditMask->setFocus();
-        return;
-    }
-    if (gateway.isEmpty() || !Helper::isIP(gateway)) {
-        critical(tr("默认网关不正确！"));
-        ui->lineEditGateWay->setFocus();
-        return;
-    }
-    if (!isSameSegment(ip, mask, gateway)) {
-        critical(tr("IP地址和默认网关网段不同！"));
-        ui->lineEditGateWay->setFocus();
+    const NetAddressRule::Fault fault =
+        NetAddressRule::firstFault(metaObject()->className(), ui->lineEditIP_1, ui->lineEditMask, ui->lineEditGateWay);
+    if (fault.field) {
+        critical(fault.message);
+        fault.field->setFocus();
         return;
     }
     NET_SDK::NET_CFG cfg;

@@ -28,9 +28,6 @@ public:
     // The records of the found devices, one per table row.
     QList<NET_SDK::NET_CFG> foundDevices() const { return m_devices; }
 
-    // True when ip and gateway are in one segment of mask (all dotted IPv4).
-    static bool isSameSegment(const QString &ip, const QString &mask, const QString &gateway);
-
 public slots:
     void findDevice(QSharedPointer<NET_SDK::NET_CFG> netCfg);
 

@@ -1,21 +1,15 @@
 #include "Decoder/DecoderLogin.h"
 
+#include "Common/SecretStore.h"
 #include "Log/ClientLogging.h"
 
 #include "Mirandel/DecoderCommunication.h"
 
-#include <qt5keychain/keychain.h>
-
-#include <QEventLoop>
-#include <QPointer>
 #include <QSettings>
-#include <QTimer>
 
 namespace {
 
-const QString Service = QStringLiteral("KR-ZOV");
 const QString PasswordKey = QStringLiteral("Decoder/pwd");
-constexpr int SecretStoreTimeoutMs = 3000;
 
 // The secret store is asked once per run: a missing store would otherwise
 // cost its time-out at every login.
@@ -29,32 +23,6 @@ CachedPassword& cache()
 {
     static CachedPassword cached;
     return cached;
-}
-
-bool runJob(QKeychain::Job* job)
-{
-    QPointer<QKeychain::Job> guard(job);
-    bool finished = false;
-    bool ok = false;
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
-        finished = true;
-        ok = done->error() == QKeychain::NoError;
-        loop.quit();
-    });
-    QTimer::singleShot(SecretStoreTimeoutMs, &loop, &QEventLoop::quit);
-    job->setAutoDelete(false);
-    job->start();
-    if (!finished)
-        loop.exec();
-    if (guard) {
-        QObject::disconnect(job, &QKeychain::Job::finished, nullptr, nullptr);
-        if (finished)
-            delete job;
-        else
-            job->setAutoDelete(true);
-    }
-    return finished && ok;
 }
 
 } // namespace
@@ -84,35 +52,12 @@ QString DecoderLogin::password()
     CachedPassword& cached = cache();
     if (!cached.read) {
         cached.read = true;
-        auto* job = new QKeychain::ReadPasswordJob(Service);
-        job->setInsecureFallback(false);
-        job->setKey(PasswordKey);
-        QString stored;
-        QObject::connect(job, &QKeychain::Job::finished, job, [&stored](QKeychain::Job* done) {
-            if (done->error() == QKeychain::NoError)
-                stored = static_cast<QKeychain::ReadPasswordJob*>(done)->textData();
-        });
-        if (!runJob(job))
+        bool ok = false;
+        cached.value = SecretStore::read(PasswordKey, &ok);
+        if (!ok)
             qCDebug(lcClient) << "decoder password: not in the secret store, the default is used";
-        cached.value = stored;
     }
     return cached.value.isEmpty() ? defaultAccount() : cached.value;
-}
-
-bool DecoderLogin::storePassword(const QString& password)
-{
-    auto* job = new QKeychain::WritePasswordJob(Service);
-    job->setInsecureFallback(false);
-    job->setKey(PasswordKey);
-    job->setTextData(password);
-    const bool stored = runJob(job);
-    forgetCachedPassword();
-    return stored;
-}
-
-void DecoderLogin::forgetCachedPassword()
-{
-    cache() = CachedPassword();
 }
 
 bool DecoderLogin::connect(const QString& host)

@@ -17,10 +17,6 @@ public:
     static quint16 port();
     // Closes any previous connection; true when logged in. The password is never logged.
     static bool connect(const QString& host);
-    // Keeps the decoder password in the secret store; false when no store answered.
-    static bool storePassword(const QString& password);
-    // Forgets the password read once from the secret store (after a store).
-    static void forgetCachedPassword();
 
 private:
     static QString password();

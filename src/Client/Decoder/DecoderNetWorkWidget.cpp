@@ -1,13 +1,12 @@
 #include "Decoder/DecoderNetWorkWidget.h"
 
+#include "Common/NetAddressRule.h"
 #include "Decoder/DecoderLeftWidget.h"
 #include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
-#include "Settings/NetWorkApply.h"
 #include "ui_DecoderNetWorkWidget.h"
 
 #include "DeviceConfigManage.h"
-#include "Helper.h"
 
 #include "Mirandel/DecoderCommunication.h"
 
@@ -76,27 +75,11 @@ void DecoderNetWorkWidget::on_pushButtonOk_clicked()
         box(true, tr("修改网络成功！"), Q_FUNC_INFO);
         return;
     }
-    struct Check
-    {
-        const QString& value;
-        QLineEdit* field;
-        QString message;
-    };
-    const Check checks[] = {
-        {address, ui->lineEditIP, tr("IP地址不正确！")},
-        {mask, ui->lineEditSubmask, tr("子网掩码不正确！")},
-        {gateway, ui->lineEditGateway, tr("默认网关不正确！")},
-    };
-    for (const Check& check : checks) {
-        if (check.value.isEmpty() || !Helper::isIP(check.value)) {
-            box(false, check.message, Q_FUNC_INFO);
-            check.field->setFocus();
-            return;
-        }
-    }
-    if (!NetWorkApply::sameSegment(address, mask, gateway)) {
-        box(false, tr("IP地址和默认网关网段不同！"), Q_FUNC_INFO);
-        ui->lineEditGateway->setFocus();
+    const NetAddressRule::Fault fault =
+        NetAddressRule::firstFault(metaObject()->className(), ui->lineEditIP, ui->lineEditSubmask, ui->lineEditGateway);
+    if (fault.field) {
+        box(false, fault.message, Q_FUNC_INFO);
+        fault.field->setFocus();
         return;
     }
     DecoderLeftWidget* panel = DecoderLeftWidget::instance();

@@ -210,6 +210,8 @@ public:
     Snapshot snapshot;
 
 private:
+    static constexpr int TimingModeCount = 14;
+
     using Computation = bool (DetailedResolutionClass::*)();
     using Step = bool (DetailedResolutionClass::*)();
     using Pass = void (DetailedResolutionClass::*)();
@@ -263,6 +265,5 @@ private:
     void ReadDisplayIdTiming(const uchar *bytes);
     void WriteEdidDescriptor(uchar *out);
     void WriteDisplayIdTiming(uchar *out) const;
-    void ApplyDescriptorKind(int descriptorType);
     bool FormatLines(char *out, int size, bool valid, const char *format, int value) const;
 };

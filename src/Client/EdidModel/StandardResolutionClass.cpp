@@ -43,16 +43,6 @@ int StandardResolutionClass::KnownModeOf(int width, int aspect)
     return UnknownMode;
 }
 
-int StandardResolutionClass::KnownModeWidth(int mode)
-{
-    return mode >= 0 && mode < UnknownMode ? knownModes[mode].width : 0;
-}
-
-int StandardResolutionClass::KnownModeAspect(int mode)
-{
-    return mode >= 0 && mode < UnknownMode ? knownModes[mode].aspect : 0;
-}
-
 bool StandardResolutionClass::Read(const uchar *bytes, int length)
 {
     if (!bytes || length < 2)

@@ -22,8 +22,6 @@ public:
     static int HeightOf(int width, int aspect);
     // The table entry of a width and aspect code, or UnknownMode.
     static int KnownModeOf(int width, int aspect);
-    static int KnownModeWidth(int mode);
-    static int KnownModeAspect(int mode);
 
     int knownMode = 0;
     int aspect = 1;

@@ -9,8 +9,7 @@ QSize BackgroundFit::fittedSize(const QSize &size)
 {
     int width = qMin(size.width(), MaxWidth);
     const int height = qMin(size.height(), MaxHeight);
-    if (width % WidthStep != 0)
-        width = width / WidthStep * WidthStep;
+    width = NET_SDK::onHorizontalGrid(width);
     return QSize(width, height);
 }
 

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "NetSdkRules.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 // What the device takes as its background picture: at most 3840 x 2160, a
-// width on a multiple of 64, at most 3 MiB encoded; and the bounds of the
-// file the operator picks, read before anything is decoded.
+// width on the device's horizontal grid, at most 3 MiB encoded; and the
+// bounds of the file the operator picks, read before anything is decoded.
 class BackgroundFit
 {
 public:
     static constexpr int MaxWidth = 3840;
     static constexpr int MaxHeight = 2160;
-    static constexpr int WidthStep = 64;
+    static constexpr int WidthStep = NET_SDK::HorizontalGrid;
     static constexpr int MaxBytes = 3145728;
     // The file picked: larger files and pictures are refused unread.
     static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;

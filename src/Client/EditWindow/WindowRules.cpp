@@ -1,18 +1,14 @@
 #include "EditWindow/WindowRules.h"
 
+#include "NetSdkRules.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr int DeviceGrid = 64;
 constexpr int LowestX = -4096;
 // The device reads a y of -91 as a marker; the window goes one line lower.
 constexpr int MarkerY = -91;
-
-int towardZeroOnGrid(int value)
-{
-    return value - value % DeviceGrid;
-}
 
 // Walks consecutive edges: the low side snaps down onto the edge at or below
 // it, the high side up onto the edge at or above it.
@@ -44,7 +40,7 @@ QRect WindowRules::deviceRect(const QRect &rect)
         y = MarkerY + 1;
     if (x < LowestX)
         x = LowestX;
-    return QRect(towardZeroOnGrid(x), y, towardZeroOnGrid(rect.width()), rect.height());
+    return QRect(NET_SDK::onHorizontalGrid(x), y, NET_SDK::onHorizontalGrid(rect.width()), rect.height());
 }
 
 void WindowRules::applyDeviceRect(NET_SDK::_WINDOW_INFO &record)

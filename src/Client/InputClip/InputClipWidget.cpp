@@ -9,6 +9,7 @@
 #include "MessageBox/MessageBoxDialog.h"
 
 #include "DeviceConfigManage.h"
+#include "NetSdkRules.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -17,7 +18,6 @@ namespace {
 
 // Start ranges of the fields; showing an input replaces the maximums by its size.
 constexpr int HorizontalStartMax = 1856;
-constexpr int HorizontalStep = 64;
 constexpr int VerticalStartMax = 1080;
 
 
@@ -30,7 +30,7 @@ InputClipWidget::InputClipWidget(QWidget *parent)
     ui->setupUi(this);
     for (QSpinBox *field : {ui->spinBoxLeft, ui->spinBoxRight}) {
         field->setRange(0, HorizontalStartMax);
-        field->setSingleStep(HorizontalStep);
+        field->setSingleStep(NET_SDK::HorizontalGrid);
     }
     for (QSpinBox *field : {ui->spinBoxTop, ui->spinBoxBottom}) {
         field->setRange(0, VerticalStartMax);

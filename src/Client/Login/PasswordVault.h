@@ -10,8 +10,6 @@ class PasswordVault
 public:
     // Marker written to User/pwd when the secret store took the password.
     static QString storedMarker();
-    // Longest wait for the secret store.
-    static constexpr int TimeoutMs = 3000;
 
     // Stores the password; false when no secret store answered (then nothing
     // is remembered).

@@ -16,6 +16,7 @@
 
 #include "DeviceConfigManage.h"
 #include "Helper.h"
+#include "NetSdkRules.h"
 #include "ResolutionManager.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScene.h"
@@ -45,12 +46,6 @@ constexpr int MaxGridDrawn = 64;
 int clampToInt(qint64 value)
 {
     return int(qBound<qint64>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max()));
-}
-
-// Screens of the wall are placed and sent in whole 64-pixel columns.
-int cutTo64(int value)
-{
-    return value - value % 64;
 }
 
 // The port itself or one of the other three ports of its output card.
@@ -491,7 +486,7 @@ void SetScreenWindow::on_pushButtonSave_clicked()
     for (_SCREEN_MAP_INFO screen : drawn) {
         screen.x = clampToInt(qint64(screen.x) - minX);
         screen.y = clampToInt(qint64(screen.y) - minY);
-        screen.width = cutTo64(screen.width);
+        screen.width = onHorizontalGrid(screen.width);
         m_groupInfo.screens.insert(screen);
     }
     m_groupInfo.name = name;

@@ -40,16 +40,8 @@ void AddUserWidget::on_pushButtonOk_clicked()
     const QString password = ui->lineEditPassword->text().trimmed();
     const QString confirm = ui->lineEditPasswordConfirm->text().trimmed();
     const int role = ui->comboBoxRole->currentIndex();
-    if (name.isEmpty()) {
-        MessageBoxDialog::critical(this, tr("User name cannot be empty!"), __FILE__, __LINE__, Q_FUNC_INFO);
-        ui->lineEditUsername->setFocus(Qt::OtherFocusReason);
+    if (!AccountInputRules::checkFilled(this, ui->lineEditUsername, ui->lineEditPassword))
         return;
-    }
-    if (password.isEmpty()) {
-        MessageBoxDialog::critical(this, tr("Password cannot be empty!"), __FILE__, __LINE__, Q_FUNC_INFO);
-        ui->lineEditPassword->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     if (password != confirm) {
         MessageBoxDialog::critical(this, tr("密码和确认密码不一致！"), __FILE__, __LINE__, Q_FUNC_INFO);
         ui->lineEditPasswordConfirm->setFocus(Qt::OtherFocusReason);

@@ -43,16 +43,8 @@ void ModifyUserRoleWidget::on_pushButtonOk_clicked()
     const QString name = ui->lineEditUsername->text().trimmed();
     const QString password = ui->lineEditPassword->text().trimmed();
     const int role = ui->comboBoxRole->currentIndex();
-    if (name.isEmpty()) {
-        MessageBoxDialog::critical(this, tr("User name cannot be empty!"), __FILE__, __LINE__, Q_FUNC_INFO);
-        ui->lineEditUsername->setFocus(Qt::OtherFocusReason);
+    if (!AccountInputRules::checkFilled(this, ui->lineEditUsername, ui->lineEditPassword))
         return;
-    }
-    if (password.isEmpty()) {
-        MessageBoxDialog::critical(this, tr("Password cannot be empty!"), __FILE__, __LINE__, Q_FUNC_INFO);
-        ui->lineEditPassword->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     MaskGuard mask;
     QCoreApplication::processEvents();
     UserManager *users = UserManager::getInstance();

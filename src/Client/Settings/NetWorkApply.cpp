@@ -1,18 +1,17 @@
 #include "Settings/NetWorkApply.h"
 
-#include "Mask/MaskGuard.h"
+#include "Common/NetAddressRule.h"
 #include "Common/Notice.h"
+#include "Mask/MaskGuard.h"
 #include "MessageBox/MessageBoxDialog.h"
 
 #include "DeviceConfigManage.h"
 #include "Helper.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStringList>
 
 using NET_SDK::_NET_CFG;
 
@@ -39,37 +38,12 @@ const VariantRule &rule(NetWorkApply::Variant variant)
     return rules[variant];
 }
 
-// The catalogs file these texts under the network page, where they are
-// marked, whichever page runs the sequence: the calling page's own entry
-// comes first, the network page's when the page has none.
-QString text(const char *context, const char *source)
-{
-    const QString own = QCoreApplication::translate(context, source);
-    if (own != QString::fromUtf8(source))
-        return own;
-    return QCoreApplication::translate("NetWorkWidget", source);
-}
-
 void toastError(const QString &message)
 {
     Notice::error(message, __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 } // namespace
-
-bool NetWorkApply::sameSegment(const QString &ip, const QString &mask, const QString &gateway)
-{
-    const QStringList a = ip.split(QLatin1Char('.'));
-    const QStringList m = mask.split(QLatin1Char('.'));
-    const QStringList g = gateway.split(QLatin1Char('.'));
-    if (a.size() != 4 || m.size() != 4 || g.size() != 4)
-        return false;
-    for (int i = 0; i < 4; ++i) {
-        if ((a[i].toUInt() & m[i].toUInt()) != (g[i].toUInt() & m[i].toUInt()))
-            return false;
-    }
-    return true;
-}
 
 bool NetWorkApply::isCompleteMac(const QString &text)
 {
@@ -79,30 +53,12 @@ bool NetWorkApply::isCompleteMac(const QString &text)
 
 bool NetWorkApply::check(const char *context, const Fields &fields)
 {
-    const QString ip = fields.ip->text().trimmed();
-    const QString mask = fields.mask->text().trimmed();
-    const QString gateway = fields.gateway->text().trimmed();
-    const struct
-    {
-        bool failed;
-        const char *message;
-        QLineEdit *focus;
-    } steps[] = {
-        {!Helper::isIP(ip), QT_TRANSLATE_NOOP("NetWorkWidget", "IP地址不正确！"), fields.ip},
-        {!Helper::isIP(mask), QT_TRANSLATE_NOOP("NetWorkWidget", "子网掩码不正确！"), fields.mask},
-        {!Helper::isIP(gateway), QT_TRANSLATE_NOOP("NetWorkWidget", "默认网关不正确！"), fields.gateway},
-        {!sameSegment(ip, mask, gateway), QT_TRANSLATE_NOOP("NetWorkWidget", "IP地址和默认网关网段不同！"),
-         fields.gateway},
-    };
-    // In this order; only the first failure is reported.
-    for (const auto &step : steps) {
-        if (step.failed) {
-            toastError(text(context, step.message));
-            step.focus->setFocus();
-            return false;
-        }
-    }
-    return true;
+    const NetAddressRule::Fault fault = NetAddressRule::firstFault(context, fields.ip, fields.mask, fields.gateway);
+    if (!fault.field)
+        return true;
+    toastError(fault.message);
+    fault.field->setFocus();
+    return false;
 }
 
 _NET_CFG NetWorkApply::record(Variant variant, const Fields &fields, const _NET_CFG &loaded)
@@ -136,14 +92,14 @@ bool NetWorkApply::run(Variant variant, const char *context, const Fields &field
     const _NET_CFG cfg = record(variant, fields, loaded);
     const bool unchanged = cfg.ip == loaded.ip && cfg.subnetMask == loaded.subnetMask && cfg.gateway == loaded.gateway
                            && (r.fourthIsDns ? cfg.dns == loaded.dns : cfg.mac == loaded.mac);
-    const QString succeeded = text(context, QT_TRANSLATE_NOOP("NetWorkWidget", "修改网络成功！"));
+    const QString succeeded = NetAddressRule::text(context, QT_TRANSLATE_NOOP("NetWorkWidget", "修改网络成功！"));
     if (unchanged) {
         Notice::success(succeeded, __FILE__, __LINE__, Q_FUNC_INFO);
         return true;
     }
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
     if (!device->setNetCfg(cfg)) {
-        toastError(text(context, QT_TRANSLATE_NOOP("NetWorkWidget", "修改网络失败！")));
+        toastError(NetAddressRule::text(context, QT_TRANSLATE_NOOP("NetWorkWidget", "修改网络失败！")));
         return false;
     }
     if (r.successAsBox)

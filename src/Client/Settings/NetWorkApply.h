@@ -27,9 +27,6 @@ public:
         QSpinBox *port = nullptr;
     };
 
-    // Address and gateway in one segment, part by part under the mask; all
-    // three accepted by Helper::isIP.
-    static bool sameSegment(const QString &ip, const QString &mask, const QString &gateway);
     // A MAC field that holds twelve hex digits (a blank masked field reads "-----").
     static bool isCompleteMac(const QString &text);
 

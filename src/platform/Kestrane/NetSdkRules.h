@@ -40,6 +40,17 @@ inline bool isUhdCard(int cardType)
 // is the card's settings port.
 constexpr int PreviewCardSettingsPort = 2;
 
+// The device places and sizes windows, screens and pictures horizontally in
+// whole columns of this many pixels.
+constexpr int HorizontalGrid = 64;
+
+// A horizontal position or width moved toward zero onto the grid, as the
+// device takes it (100 -> 64, -100 -> -64, 50 -> 0).
+constexpr int onHorizontalGrid(int value)
+{
+    return value - value % HorizontalGrid;
+}
+
 // The device's window resource rule: every output port carries the layer
 // units (layerUnits of the source's card kind) of each window whose rectangle
 // meets the port's screen; a background picture on a screen takes one unit.

@@ -105,11 +105,6 @@ DeviceModel::Result DeviceModel::modifyUserRole(const USER_INFO& actor, int id, 
     return m_accounts.modifyRole(actor, id, role);
 }
 
-int DeviceModel::freeUserId() const
-{
-    return m_accounts.freeId();
-}
-
 // ---------------------------------------------------------------- windows
 
 DeviceModel::Result DeviceModel::openWindow(const WINDOW_INFO& window)

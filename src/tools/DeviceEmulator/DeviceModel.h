@@ -104,7 +104,6 @@ public:
     Result modifyPassword(const NET_SDK::_USER_INFO& actor, int id, const QString& oldPassword,
                           const QString& newPassword);
     Result modifyUserRole(const NET_SDK::_USER_INFO& actor, int id, int role);
-    int freeUserId() const;
 
     // --- windows ---
     Result openWindow(const NET_SDK::_WINDOW_INFO& window);

@@ -18,12 +18,6 @@ EmulatorRequestHandler::EmulatorRequestHandler(DeviceModel& model)
 {
 }
 
-bool EmulatorRequestHandler::allowedBeforeLogin(const QString& op)
-{
-    const EmulatorOperationTable::Operation* operation = EmulatorOperationTable::find(op);
-    return operation && operation->beforeLogin();
-}
-
 bool EmulatorRequestHandler::checksProof(const QString& op)
 {
     const EmulatorOperationTable::Operation* operation = EmulatorOperationTable::find(op);

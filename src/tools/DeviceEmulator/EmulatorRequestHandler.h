@@ -34,8 +34,6 @@ public:
 
     Reply handle(Session& session, const QString& op, const QCborMap& args);
 
-    // Operations a client may send before logging in.
-    static bool allowedBeforeLogin(const QString& op);
     // Operations that check a password proof (their refusals count as failed proofs).
     static bool checksProof(const QString& op);
 

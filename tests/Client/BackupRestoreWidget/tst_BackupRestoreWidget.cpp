@@ -24,45 +24,7 @@ using namespace ClientTestDialogs;
 
 namespace {
 
-// Answers the modal dialogs the page opens while it runs: a file dialog gets
-// the queued path typed in, an overwrite question Yes, a message box Ok (its
-// text recorded). Lives for one scope, so nothing leaks into the next test.
-class ModalDriver
-{
-public:
-    ModalDriver()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start();
-    }
-
-    QString filePath;
-    QStringList boxes;
-
-private:
-    void tick()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!edit)
-                return files->reject();
-            // Its overwrite question would open inside this tick, out of reach.
-            files->setOption(QFileDialog::DontConfirmOverwrite);
-            edit->clear();
-            QTest::keyClicks(edit, filePath);
-            QTest::keyClick(edit, Qt::Key_Return);
-        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-            boxes << messageText(modal);
-            dialog->accept();
-        }
-    }
-
-    QTimer m_timer;
-};
+using ModalDriver = ModalAnswerer;
 
 // Requests that change the device.
 bool isWritingCall(const QString &entry)

@@ -2,6 +2,7 @@
 #include "ClientTestEnv.h"
 #include "KestraneFixture.h"
 
+#include "Common/NetAddressRule.h"
 #include "Communicate/CommunicateSettingDialog.h"
 #include "Communicate/CommunicateSettingWidget.h"
 #include "Login/LoginDialog.h"
@@ -252,8 +253,8 @@ void tst_CommunicateSetting::modifyChecks()
     QCOMPARE(box.text, message);
     if (!focus.isEmpty())
         QTRY_COMPARE(dialog.focusWidget(), static_cast<QWidget *>(child<QLineEdit>(&dialog, focus.toLatin1().constData())));
-    QVERIFY(CommunicateSettingWidget::isSameSegment(QStringLiteral("10.1.5.5"), QStringLiteral("255.255.0.0"),
-                                                    QStringLiteral("10.1.200.1")));
+    QVERIFY(NetAddressRule::sameSegment(QStringLiteral("10.1.5.5"), QStringLiteral("255.255.0.0"),
+                                        QStringLiteral("10.1.200.1")));
 }
 
 void tst_CommunicateSetting::modifySendsToTheFoundDevice()

@@ -280,16 +280,7 @@ void tst_DetailedEdidWidget::timingThatCannotBeStored()
     if (exportButton) {
         auto *exportButtonWidget = child<QPushButton>(m_page.get(), "pushButtonExport");
         QVERIFY(exportButtonWidget->isEnabled());
-        answerNextModal([&](QWidget *modal) {
-            auto *files = qobject_cast<QFileDialog *>(modal);
-            QVERIFY(files);
-            auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(edit);
-            answerWriteBox(files);
-            edit->clear();
-            QTest::keyClicks(edit, exported);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
+        answerFileDialog(exported, [&](QFileDialog *files) { answerWriteBox(files); });
         QTest::mouseClick(exportButtonWidget, Qt::LeftButton);
     } else {
         answerWriteBox(nullptr);

@@ -79,20 +79,6 @@ QString writeEdid(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
-// Answers the next file dialog with path.
-void answerFileDialog(const QString &path)
-{
-    answerNextModal([path](QWidget *modal) {
-        auto *files = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(files);
-        auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(edit);
-        edit->clear();
-        QTest::keyClicks(edit, path);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
-}
-
 } // namespace
 
 class tst_DetailedResolutionDialog : public QObject

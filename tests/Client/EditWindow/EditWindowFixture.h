@@ -7,6 +7,7 @@
 #include "ClientTestDialogs.h"
 #include "ClientTestEnv.h"
 #include "KestraneFixture.h"
+#include "EmulatedSession.h"
 
 #include "ControlChannel.h"
 #include "EditWindow/EditWindow.h"
@@ -42,7 +43,7 @@
 #include <functional>
 #include <memory>
 
-class EditWindowFixture
+class EditWindowFixture : public EmulatedSession
 {
 public:
     using WINDOW_INFO = NET_SDK::_WINDOW_INFO;
@@ -57,28 +58,11 @@ public:
     bool open(const QJsonObject &config = QJsonObject(), bool preview = false,
               const std::function<void(DeviceModel &)> &prepare = nullptr)
     {
-        m_device = std::make_unique<KestraneFixture>();
-        if (!m_device->start())
-            return fail(m_device->error());
-        QString error;
-        if (!config.isEmpty() && !m_device->model().loadConfig(config, &error))
-            return fail(QStringLiteral("config: ") + error);
-        m_device->model().setPreviewFlag(preview);
-        if (prepare)
-            prepare(m_device->model());
-        m_requests.clear();
-        QObject::connect(&m_device->emulator(), &DeviceEmulator::requestHandled, &m_device->emulator(),
-                         [this](const QString &op, bool) { ++m_requests[op]; });
-        m_control = std::make_unique<ControlChannel>(&m_device->emulator());
-        ClientTestEnv::configureTcp(QStringLiteral("127.0.0.1"), m_device->port());
-        if (!m_device->connectSingleton())
-            return fail(m_device->error());
+        if (!start(DeviceModel::Kind::Wall, config, preview, prepare))
+            return false;
         window = MainWindow::getInstance();
-        emit DeviceConfigManage::getInstance()->Initialized();
-        window->resize(1400, 900);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window))
-            return fail(QStringLiteral("main window not exposed"));
+        if (!showMainWindow(window))
+            return false;
         page = window->editWindow();
         if (!page)
             return fail(QStringLiteral("no wall editing page"));
@@ -90,34 +74,13 @@ public:
 
     void close()
     {
-        if (MainWindow::isInstanceCreated()) {
-            QPointer<MainWindow> main = MainWindow::getInstance();
-            main->close();
-            QTRY_VERIFY(main.isNull());
-        }
-        PreviewManage::getInstance()->stopPreview();
-        DeviceConfigManage *device = DeviceConfigManage::getInstance();
-        device->setAutoHeart(false);
-        device->stopHeart();
-        device->closeConnection();
-        m_control.reset();
-        m_device.reset();
+        EmulatedSession::close();
         window = nullptr;
         page = nullptr;
         view = nullptr;
     }
 
-    QString error() const { return m_error; }
-    KestraneFixture &device() { return *m_device; }
-    DeviceEmulator &emulator() { return m_device->emulator(); }
-    DeviceModel &model() { return m_device->model(); }
-    DeviceConfigManage *library() const { return DeviceConfigManage::getInstance(); }
     UICanvasItemManager *manager() const { return UICanvasItemManager::getCurrentCanvasManager(); }
-
-    // A front-panel command of the emulator; its answer.
-    QString command(const QString &line) { return m_control->execute(line); }
-    // Requests of that operation the emulator has answered (or refused).
-    int requests(const QString &op) const { return m_requests.value(op); }
 
     // The page shows the group with all its screens.
     bool waitForGroup(int group)
@@ -306,15 +269,4 @@ private:
         }
         return result;
     }
-
-    bool fail(const QString &error)
-    {
-        m_error = error;
-        return false;
-    }
-
-    std::unique_ptr<KestraneFixture> m_device;
-    std::unique_ptr<ControlChannel> m_control;
-    QHash<QString, int> m_requests;
-    QString m_error;
 };

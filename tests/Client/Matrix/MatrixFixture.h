@@ -7,6 +7,7 @@
 #include "ClientTestDialogs.h"
 #include "ClientTestEnv.h"
 #include "KestraneFixture.h"
+#include "EmulatedSession.h"
 
 #include "ControlChannel.h"
 #include "InputPanel/InputCardTreeWidget.h"
@@ -37,7 +38,7 @@
 #include <functional>
 #include <memory>
 
-class MatrixFixture
+class MatrixFixture : public EmulatedSession
 {
 public:
     // A matrix configuration whose outputs are exactly these port numbers.
@@ -81,26 +82,11 @@ public:
 
     bool open(const QJsonObject &config = QJsonObject(), bool preview = false)
     {
-        m_device = std::make_unique<KestraneFixture>(DeviceModel::Kind::Matrix);
-        if (!m_device->start())
-            return fail(m_device->error());
-        QString error;
-        if (!config.isEmpty() && !m_device->model().loadConfig(config, &error))
-            return fail(QStringLiteral("config: ") + error);
-        m_device->model().setPreviewFlag(preview);
-        m_requests.clear();
-        QObject::connect(&m_device->emulator(), &DeviceEmulator::requestHandled, &m_device->emulator(),
-                         [this](const QString &op, bool) { ++m_requests[op]; });
-        m_control = std::make_unique<ControlChannel>(&m_device->emulator());
-        ClientTestEnv::configureTcp(QStringLiteral("127.0.0.1"), m_device->port());
-        if (!m_device->connectSingleton())
-            return fail(m_device->error());
+        if (!start(DeviceModel::Kind::Matrix, config, preview))
+            return false;
         window = MainWindow::getInstance();
-        emit DeviceConfigManage::getInstance()->Initialized();
-        window->resize(1400, 900);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window))
-            return fail(QStringLiteral("main window not exposed"));
+        if (!showMainWindow(window))
+            return false;
         page = window->matrixWindow();
         if (!page)
             return fail(QStringLiteral("no matrix page"));
@@ -113,30 +99,11 @@ public:
 
     void close()
     {
-        if (MainWindow::isInstanceCreated()) {
-            QPointer<MainWindow> main = MainWindow::getInstance();
-            main->close();
-            QTRY_VERIFY(main.isNull());
-        }
-        PreviewManage::getInstance()->stopPreview();
-        DeviceConfigManage *device = DeviceConfigManage::getInstance();
-        device->setAutoHeart(false);
-        device->stopHeart();
-        device->closeConnection();
-        m_control.reset();
-        m_device.reset();
+        EmulatedSession::close();
         window = nullptr;
         page = nullptr;
         view = nullptr;
     }
-
-    QString error() const { return m_error; }
-    KestraneFixture &device() { return *m_device; }
-    DeviceEmulator &emulator() { return m_device->emulator(); }
-    DeviceModel &model() { return m_device->model(); }
-    DeviceConfigManage *library() const { return DeviceConfigManage::getInstance(); }
-    QString command(const QString &line) { return m_control->execute(line); }
-    int requests(const QString &op) const { return m_requests.value(op); }
 
     // The routed input of every output as the emulator holds it.
     QMap<int, int> deviceRoutes() const
@@ -236,15 +203,4 @@ private:
         }
         return result;
     }
-
-    bool fail(const QString &error)
-    {
-        m_error = error;
-        return false;
-    }
-
-    std::unique_ptr<KestraneFixture> m_device;
-    std::unique_ptr<ControlChannel> m_control;
-    QHash<QString, int> m_requests;
-    QString m_error;
 };

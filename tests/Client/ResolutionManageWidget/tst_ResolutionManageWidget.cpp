@@ -26,53 +26,32 @@ using NET_SDK::_RESOLUTION_INFO;
 
 namespace {
 
-// Answers every modal the page opens in one scope: a file dialog gets the
-// path typed in, a timing editor is accepted through its OK or rejected, a
-// message box is confirmed and its text recorded.
-class ModalDriver
+// The page's modals answered as ModalAnswerer does; a timing editor is
+// accepted through its OK (with editorName) or rejected.
+class ModalDriver : public ModalAnswerer
 {
 public:
     explicit ModalDriver(QString path = QString())
-        : filePath(std::move(path))
+        : ModalAnswerer(std::move(path))
     {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start();
-    }
-
-    QString filePath;
-    bool acceptEditor = true;
-    QString editorName = QStringLiteral("Edited");
-    QStringList boxes;
-    QStringList editorTitles;
-
-private:
-    void tick()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!edit || filePath.isEmpty())
-                return files->reject();
-            files->setOption(QFileDialog::DontConfirmOverwrite);
-            edit->clear();
-            QTest::keyClicks(edit, filePath);
-            QTest::keyClick(edit, Qt::Key_Return);
-        } else if (auto *editor = qobject_cast<DetailedResolutionDialog *>(modal)) {
+        other = [this](QWidget *modal) {
+            auto *editor = qobject_cast<DetailedResolutionDialog *>(modal);
+            if (!editor)
+                return false;
             editorTitles << editor->windowTitle();
-            if (!acceptEditor)
-                return editor->reject();
+            if (!acceptEditor) {
+                editor->reject();
+                return true;
+            }
             editor->setName(editorName);
             click(editor, "pushButtonOk");
-        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-            boxes << messageText(modal);
-            dialog->accept();
-        }
+            return true;
+        };
     }
 
-    QTimer m_timer;
+    bool acceptEditor = true;
+    QString editorName = QStringLiteral("Edited");
+    QStringList editorTitles;
 };
 
 _RESOLUTION_INFO record(int index, const QString &name = QString())

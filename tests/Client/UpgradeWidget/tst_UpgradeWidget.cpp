@@ -506,15 +506,7 @@ void tst_UpgradeWidget::browseFillsTheField()
     auto *fpga = widget<QGroupBox>("groupBoxOutputCardFPGA");
     QTest::mouseClick(fpga, Qt::LeftButton, {}, checkBoxPoint(fpga));
     QStringList filters;
-    answerNextModal([&](QWidget *modal) {
-        auto *files = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(files);
-        filters = files->nameFilters();
-        auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(edit);
-        QTest::keyClicks(edit, path);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
+    answerFileDialog(path, [&](QFileDialog *files) { filters = files->nameFilters(); });
     click(m_page.get(), "pushButtonBrowserOutputCardFPGA");
     QCOMPARE(filters, (QStringList{QStringLiteral("FPGA固件(*.bit)"), QStringLiteral("所有文件(*.*)")}));
     QCOMPARE(widget<QLineEdit>("lineEditOutputCardFPGA")->text(), path);

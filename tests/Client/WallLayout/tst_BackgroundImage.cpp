@@ -131,15 +131,13 @@ void tst_BackgroundImage::upload(const QString &path, ClientTestDialogs::BoxReco
         QCOMPARE(dialog->windowTitle(), QStringLiteral("上传底图"));
         if (box)
             ClientTestDialogs::answerBox(box, dialog);
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY2(edit, "no file name field");
         if (path.isEmpty()) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY2(edit, "no file name field");
             QTest::keyClick(edit, Qt::Key_Escape);
             return;
         }
-        edit->clear();
-        QTest::keyClicks(edit, path);
-        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY2(ClientTestDialogs::typeFileName(dialog, path), "no file name field");
     });
     f.clearToast();
     trigger(0);

@@ -2,6 +2,7 @@
 #include "Helper.h"
 #include "NetSdkCodec.h"
 #include "NetSdkRecords.h"
+#include "NetSdkRules.h"
 #include "ResolutionManager.h"
 #include "VodaCommunication.h"
 
@@ -29,6 +30,8 @@ private slots:
     void orderedSets();
     void layerUnits_data();
     void layerUnits();
+    void onHorizontalGrid_data();
+    void onHorizontalGrid();
     void defaultCardNameNeverEmpty();
 
     void codecRoundTrip();
@@ -250,6 +253,26 @@ void tst_KestraneRecords::layerUnits()
     QFETCH(int, cardType);
     QFETCH(int, units);
     QCOMPARE(NET_SDK::layerUnits(cardType), units);
+}
+
+void tst_KestraneRecords::onHorizontalGrid_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("onGrid");
+    QTest::newRow("on it") << 1920 << 1920;
+    QTest::newRow("100") << 100 << 64;
+    QTest::newRow("1000") << 1000 << 960;
+    QTest::newRow("under one column") << 50 << 0;
+    QTest::newRow("-100 toward zero") << -100 << -64;
+    QTest::newRow("-64") << -64 << -64;
+    QTest::newRow("0") << 0 << 0;
+}
+
+void tst_KestraneRecords::onHorizontalGrid()
+{
+    QFETCH(int, value);
+    QFETCH(int, onGrid);
+    QCOMPARE(NET_SDK::onHorizontalGrid(value), onGrid);
 }
 
 void tst_KestraneRecords::defaultCardNameNeverEmpty()

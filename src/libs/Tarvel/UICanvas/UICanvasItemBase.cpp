@@ -522,19 +522,24 @@ QFont UICanvasItemBase::scaledFont(const QFont &font, qreal scale)
     return scaled;
 }
 
-int UICanvasItemBase::roundTo64(int value)
+void UICanvasItemBase::setLabelPen(QPainter *painter, const QPen &basePen, qreal scale)
 {
-    return value - value % 64;
+    QPen textPen = basePen;
+    textPen.setStyle(Qt::SolidLine);
+    textPen.setColor(Qt::white);
+    painter->setPen(textPen);
+    painter->setFont(scaledFont(painter->font(), scale));
 }
 
-void UICanvasItemBase::keepOn64Grid(NDIntAttribute *attribute)
+void UICanvasItemBase::keepOnHorizontalGrid(NDIntAttribute *attribute)
 {
-    attribute->setSingleStep(64);
+    attribute->setSingleStep(NET_SDK::HorizontalGrid);
     QPointer<NDIntAttribute> guard(attribute);
     connect(attribute, &NDAttributeBase::valueChanged, attribute, [guard](const QVariant &value, bool cmd) {
         const int v = value.toInt();
-        if (guard && v % 64 != 0)
-            guard->setValue(roundTo64(v), cmd);
+        const int onGrid = NET_SDK::onHorizontalGrid(v);
+        if (guard && v != onGrid)
+            guard->setValue(onGrid, cmd);
     });
 }
 

@@ -112,12 +112,13 @@ protected:
     // The font with its size divided by the scale, so labels keep their
     // screen size (point- or pixel-sized fonts alike).
     static QFont scaledFont(const QFont &font, qreal scale);
-    // Rounds a value toward zero to a multiple of 64 (xPt and width of the
-    // wall items).
-    static int roundTo64(int value);
-    // Connects the attribute so that a value off the 64 grid is written again
-    // rounded toward zero, with the cmd flag of the change.
-    static void keepOn64Grid(NDIntAttribute *attribute);
+    // The pen and font of a screen's number and port texts: white solid
+    // lines in the width of basePen, the painter's font at its on-screen size.
+    static void setLabelPen(QPainter *painter, const QPen &basePen, qreal scale);
+    // Connects the attribute (xPt or width of a wall item) so that a value off
+    // the device's horizontal grid is written again rounded toward zero, with
+    // the cmd flag of the change.
+    static void keepOnHorizontalGrid(NDIntAttribute *attribute);
 
     // Dashed green lines (width `penWidth`) along the edges of this item that
     // lie exactly on an edge of one of `others`, drawn while it is dragged.

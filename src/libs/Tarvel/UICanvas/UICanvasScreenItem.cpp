@@ -41,16 +41,14 @@ UICanvasScreenItem::UICanvasScreenItem(QGraphicsItem *parent)
     setAcceptDrops(true);
     setAcceptedMouseButtons(Qt::LeftButton);
 
-    m_shape.create(this,
-                   {tr("Is Rounded: "), tr("Is Fill Color: "), tr("Fill Color: "), tr("Show OutLine: "),
-                    tr("OutLine Width: "), tr("OutLine Color: ")},
-                   QColor(43, 43, 48, 204), 2, QColor(255, 255, 255, 255));
+    m_shape.createScreenLook(this, {tr("Is Rounded: "), tr("Is Fill Color: "), tr("Fill Color: "),
+                                    tr("Show OutLine: "), tr("OutLine Width: "), tr("OutLine Color: ")});
     for (NDAttributeBase *attribute : m_shape.repaintAttributes())
         connect(attribute, &NDAttributeBase::valueChanged, this, &UICanvasScreenItem::onValueChanged);
     connect(m_shape.m_roundedAttribute, &NDAttributeBase::valueChanged, this, &UICanvasScreenItem::onRoundValueChanged);
 
-    keepOn64Grid(m_xAttribute);
-    keepOn64Grid(m_widthAttribute);
+    keepOnHorizontalGrid(m_xAttribute);
+    keepOnHorizontalGrid(m_widthAttribute);
     m_widthAttribute->setValueRange(64, 1920);
     m_heightAttribute->setValueRange(64, 1080);
 
@@ -218,12 +216,7 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
     }
 
     const QRectF textRect = rect.adjusted(m_handleSize, m_handleSize, -m_handleSize, -m_handleSize);
-    QPen textPen = gridPen;
-    textPen.setStyle(Qt::SolidLine);
-    textPen.setColor(Qt::white);
-    painter->setPen(textPen);
-    const QFont font = scaledFont(painter->font(), s);
-    painter->setFont(font);
+    setLabelPen(painter, gridPen, s);
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop, QString::number(m_screenMapInfo.index + 1));
 
     DeviceConfigManage *device = DeviceConfigManage::getInstance();
@@ -317,20 +310,7 @@ void UICanvasScreenItem::mouseMoveMoveOperator(const QPointF &scenePos, const QP
     placeSnapped(Q, dl, dt, dr, db, t);
 }
 
-void UICanvasScreenItem::mouseMoveResizeOperator(const QPointF &scenePos, const QPointF &pos)
-{
-    UICanvasItemBase::mouseMoveResizeOperator(scenePos, pos);
-}
 
-void UICanvasScreenItem::mouseReleaseMoveOperator(const QPointF &scenePos, const QPointF &pos)
-{
-    UICanvasItemBase::mouseReleaseMoveOperator(scenePos, pos);
-}
-
-void UICanvasScreenItem::mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos)
-{
-    UICanvasItemBase::mouseReleaseResizeOperator(scenePos, pos);
-}
 
 void UICanvasScreenItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {

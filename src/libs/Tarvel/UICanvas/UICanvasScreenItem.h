@@ -59,9 +59,6 @@ protected:
     void customPaint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     bool mousePressOperator(const QPointF &scenePos, const QPointF &pos) override;
     void mouseMoveMoveOperator(const QPointF &scenePos, const QPointF &pos) override;
-    void mouseMoveResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
-    void mouseReleaseMoveOperator(const QPointF &scenePos, const QPointF &pos) override;
-    void mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
 
     void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
     void dragLeaveEvent(QGraphicsSceneDragDropEvent *event) override;

@@ -59,3 +59,8 @@ int UICanvasShapeAttributes::outlineWidth() const
 {
     return m_outlineWidthAttribute->getValue().toInt();
 }
+
+void UICanvasShapeAttributes::createScreenLook(QObject *owner, const DisplayNames &names)
+{
+    create(owner, names, QColor(43, 43, 48, 204), 2, QColor(255, 255, 255, 255));
+}

@@ -42,6 +42,10 @@ public:
 
     int outlineWidth() const;
 
+    // The look a screen and a split cell start with: dark translucent fill,
+    // white outline of width 2.
+    void createScreenLook(QObject *owner, const DisplayNames &names);
+
     NDBoolAttribute *m_roundedAttribute = nullptr;
     NDBoolAttribute *m_fillColorEnableAttribute = nullptr;
     NDColorAttribute *m_fillColorAttribute = nullptr;

@@ -14,17 +14,15 @@ UICanvasVirtualScreenItem::UICanvasVirtualScreenItem(QGraphicsItem *parent)
     setAcceptDrops(true);
     setAcceptedMouseButtons(Qt::LeftButton);
 
-    m_shape.create(this,
-                   {tr("Is Rounded: "), tr("Is Fill Color: "), tr("Fill Color: "), tr("Show OutLine: "),
-                    tr("OutLine Width: "), tr("OutLine Color: ")},
-                   QColor(43, 43, 48, 204), 2, QColor(255, 255, 255, 255));
+    m_shape.createScreenLook(this, {tr("Is Rounded: "), tr("Is Fill Color: "), tr("Fill Color: "),
+                                    tr("Show OutLine: "), tr("OutLine Width: "), tr("OutLine Color: ")});
     for (NDAttributeBase *attribute : m_shape.repaintAttributes())
         connect(attribute, &NDAttributeBase::valueChanged, this, &UICanvasVirtualScreenItem::onValueChanged);
     connect(m_shape.m_roundedAttribute, &NDAttributeBase::valueChanged, this,
             &UICanvasVirtualScreenItem::onRoundValueChanged);
 
-    keepOn64Grid(m_xAttribute);
-    keepOn64Grid(m_widthAttribute);
+    keepOnHorizontalGrid(m_xAttribute);
+    keepOnHorizontalGrid(m_widthAttribute);
 
     setItemResizeable(false);
     setItemMoveable(false);
@@ -83,39 +81,12 @@ void UICanvasVirtualScreenItem::customPaint(QPainter *painter, const QStyleOptio
 
     if (!m_textVisible)
         return;
-    QPen textPen = pen.style() == Qt::NoPen ? QPen(Qt::white) : pen;
-    textPen.setStyle(Qt::SolidLine);
-    textPen.setColor(Qt::white);
-    painter->setPen(textPen);
-    const QFont font = scaledFont(painter->font(), s);
-    painter->setFont(font);
+    setLabelPen(painter, pen.style() == Qt::NoPen ? QPen(Qt::white) : pen, s);
     painter->drawText(rect.adjusted(m_handleSize, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(m_index + 1));
 }
 
-bool UICanvasVirtualScreenItem::mousePressOperator(const QPointF &scenePos, const QPointF &pos)
-{
-    return UICanvasItemBase::mousePressOperator(scenePos, pos);
-}
 
-void UICanvasVirtualScreenItem::mouseMoveMoveOperator(const QPointF &scenePos, const QPointF &pos)
-{
-    UICanvasItemBase::mouseMoveMoveOperator(scenePos, pos);
-}
 
-void UICanvasVirtualScreenItem::mouseMoveResizeOperator(const QPointF &scenePos, const QPointF &pos)
-{
-    UICanvasItemBase::mouseMoveResizeOperator(scenePos, pos);
-}
-
-void UICanvasVirtualScreenItem::mouseReleaseMoveOperator(const QPointF &scenePos, const QPointF &pos)
-{
-    UICanvasItemBase::mouseReleaseMoveOperator(scenePos, pos);
-}
-
-void UICanvasVirtualScreenItem::mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos)
-{
-    UICanvasItemBase::mouseReleaseResizeOperator(scenePos, pos);
-}
 
 void UICanvasVirtualScreenItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {

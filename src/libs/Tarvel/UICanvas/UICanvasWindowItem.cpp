@@ -48,8 +48,8 @@ UICanvasWindowItem::UICanvasWindowItem(QGraphicsItem *parent)
     connect(m_fillColorEnableAttribute, &NDAttributeBase::valueChanged, this, &UICanvasWindowItem::onValueChanged);
     connect(m_fillColorAttribute, &NDAttributeBase::valueChanged, this, &UICanvasWindowItem::onValueChanged);
 
-    keepOn64Grid(m_xAttribute);
-    keepOn64Grid(m_widthAttribute);
+    keepOnHorizontalGrid(m_xAttribute);
+    keepOnHorizontalGrid(m_widthAttribute);
 
     setItemResizeable(false);
     setItemMoveable(false);
