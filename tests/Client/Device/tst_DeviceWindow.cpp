@@ -254,10 +254,11 @@ void tst_DeviceWindow::hiddenPageIgnoresCardChanges()
     QVERIFY(changed.wait());
     QCoreApplication::processEvents();
     QCOMPARE(page->inputPortItem(0), before);
+    QCOMPARE(before->pixmap().toImage(), f.expected(QStringLiteral("hdmi_port_signal")));
 
     QVERIFY(f.showDevicePage());
-    QTRY_VERIFY(page->inputPortItem(0) != before);
-    QCOMPARE(page->inputPortItem(0)->pixmap().toImage(), f.expected(QStringLiteral("hdmi_port")));
+    // A new item may well take the freed one's address: compare the picture.
+    QTRY_COMPARE(page->inputPortItem(0)->pixmap().toImage(), f.expected(QStringLiteral("hdmi_port")));
 }
 
 void tst_DeviceWindow::disconnectedEmptiesTheSceneUntilInitialized()
