@@ -168,6 +168,7 @@ void GetPreviewPicThread::run()
         const int reduction = m_reduction.load();
         if (reduction <= 0) {
             rest(true);
+            ++m_idleRests;
             continue;
         }
         ++m_cycles;

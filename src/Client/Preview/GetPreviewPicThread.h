@@ -51,6 +51,8 @@ public:
     // tests and figures.
     int cycles() const { return m_cycles.load(); }
     int pictures() const { return m_pictures.load(); }
+    // Turns the worker has rested without a request, no renderer being shown.
+    int idleRests() const { return m_idleRests.load(); }
 
     // How much smaller than the device's picture the next ones are decoded
     // (1, 2, 4 or 8), or 0 while no renderer is shown: then the worker asks
@@ -90,6 +92,7 @@ private:
     std::atomic<quint64> m_pauses{0};
     std::atomic<int> m_cycles{0};
     std::atomic<int> m_pictures{0};
+    std::atomic<int> m_idleRests{0};
     // Full size until the GUI thread knows better.
     std::atomic<int> m_reduction{1};
     // Only for the worker's waits; never held by anyone while waiting.

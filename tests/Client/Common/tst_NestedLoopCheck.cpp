@@ -125,7 +125,6 @@ void tst_NestedLoopCheck::queuedReadAfterShowIsQuiet()
     page.hide();
     page.show();
     page.hide();
-    QTest::qWait(0);
     QCoreApplication::processEvents();
     QCOMPARE(page.reads, 1);
 }

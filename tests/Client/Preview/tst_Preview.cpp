@@ -400,7 +400,8 @@ void tst_Preview::nothingFetchedWhileNothingIsShown()
     QWidget holder;
     QtAV::VideoRenderer *renderer = preview->createWidgetRenderer(1, &holder); // holder not shown
     QtAV::GraphicsItemRenderer *item = preview->createGraphicsItemRenderer(1); // in no scene
-    QTest::qWait(5 * GetPreviewPicThread::CycleDelayMs);
+    // Several turns of the worker, none of them a request.
+    QTRY_VERIFY_WITH_TIMEOUT(worker->idleRests() >= 3, 10000);
     QCOMPARE(worker->cycles(), 0);
     QCOMPARE(renderer->receivedFrames(), quint64(0));
     QCOMPARE(device.call([](DeviceEmulator &e) { return e.previewRequests(); }), qint64(0));
@@ -419,9 +420,12 @@ void tst_Preview::nothingFetchedWhileNothingIsShown()
 
     view.hide();
     QTRY_COMPARE_WITH_TIMEOUT(worker->reduction(), 0, 10000);
-    QTest::qWait(2 * GetPreviewPicThread::CycleDelayMs); // a cycle in flight ends
+    // Once the worker has rested idle, a cycle that was in flight has ended.
+    const int idleBefore = worker->idleRests();
+    QTRY_VERIFY_WITH_TIMEOUT(worker->idleRests() > idleBefore, 10000);
     const int cycles = worker->cycles();
-    QTest::qWait(5 * GetPreviewPicThread::CycleDelayMs);
+    const int idleSince = worker->idleRests();
+    QTRY_VERIFY_WITH_TIMEOUT(worker->idleRests() >= idleSince + 3, 10000);
     QCOMPARE(worker->cycles(), cycles);
 }
 

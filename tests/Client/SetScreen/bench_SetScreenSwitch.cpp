@@ -63,13 +63,16 @@ double median(QVector<double> values)
 
 // Lets the painting and the deferred deletions of the previous step run, so
 // that neither side pays for what came before it. A window's repaint comes
-// on a timer of the platform, not as a posted event: one pass of events
+// on a timer of the platform, not as a posted event, so one pass of events
 // does not reach it (the paint of the step before was then measured inside
-// the next device call's wait).
+// the next device call's wait): the shown windows are painted here at once.
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(50);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            window->repaint();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
