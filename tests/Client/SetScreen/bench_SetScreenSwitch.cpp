@@ -15,7 +15,6 @@
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -62,17 +61,16 @@ double median(QVector<double> values)
 }
 
 // Lets the painting and the deferred deletions of the previous step run, so
-// that neither side pays for what came before it. A window's repaint comes
-// on a timer of the platform, not as a posted event, so one pass of events
-// does not reach it (the paint of the step before was then measured inside
-// the next device call's wait): the shown windows are painted here at once.
+// that neither side pays for what came before it. A window's repaint and
+// flush come on timers of the platform, not as posted events, and nothing
+// tells when they are done (a repaint() here does not take them along: the
+// step before was then measured inside the next device call's wait), so the
+// benchmark gives them a fixed time. It asserts nothing; only its figures
+// depend on this.
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            window->repaint();
-    }
+    QTest::qWait(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
